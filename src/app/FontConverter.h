@@ -1,0 +1,70 @@
+#pragma once
+
+#include "../atlas/GlyphRecord.h"
+#include "../atlas/TexturePage.h"
+#include "../glyph/FontEngine.h"
+#include "../glyph/FontFace.h"
+#include "../glyph/XOffsetFix.h"
+#include "../output/FontDataWriter.h"
+
+#include <array>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace glyphkiln {
+
+/// The application: reads the command line, opens the font and exports every
+/// requested point size as a font-data file and texture pages.
+class FontConverter {
+public:
+    /// Prints the banner on `out`; progress goes to `out`, warnings and errors to `err`.
+    explicit FontConverter(std::ostream& out = std::cout, std::ostream& err = std::cerr);
+
+    /// Reads the command line, starts the libraries and opens the font.
+    bool init(int argc, const char* const* argv);
+    /// Exports every size, smallest first; stops at the first that fails.
+    bool run();
+    /// Exports one point size; false after printing why it failed.
+    bool exportSize(int32_t size, float glyphScale);
+    /// Exports one character code's record, rendering its glyph when it is new.
+    bool exportCharacter(int32_t code);
+
+    /// Fills the options from the command line; false when the run must not go on.
+    bool parseArguments(int argc, const char* const* argv);
+    /// Prints the usage line.
+    void printUsage();
+    /// Surveys x offsets at the current size and prints the summary line.
+    bool warnXOffsets();
+    /// Fills a record from a rendered glyph, its placed rectangle and its page.
+    void fillGlyphRecord(GlyphRecord& record, const RenderedGlyph& glyph, const Rect& placed,
+                         const TexturePage& page) const;
+
+    // Options and state, public so that tests can read what the command line set.
+    FontEngine fontEngine;
+    std::unique_ptr<FontFace> fontFace;
+    std::string fontFileName;
+    std::vector<int32_t> sizes;
+    std::string outputDirectory;
+    std::map<uint32_t, int32_t> glyphToCharacter;
+    std::array<GlyphRecord, 256> glyphs;
+    std::vector<TexturePage> pages;
+    FontDataWriter fontData;
+    XOffsetFix xOffsetFix = XOffsetFix::font;
+    std::vector<std::string> textureFormats;
+    bool noXOffsetWarnings = false;
+    std::string name;
+
+private:
+    bool checkTextureFormats();
+    bool shaderNameFits(const std::string& pageName);
+    bool savePages(std::vector<StagedFile>& staged);
+
+    std::ostream& out;
+    std::ostream& err;
+    bool errorPrinted = false;
+};
+
+} // namespace glyphkiln

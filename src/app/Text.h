@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace glyphkiln {
+
+/// The program's name, shown in the banner and the usage line.
+extern const char* const programName;
+/// The program's version, shown in the banner.
+extern const char* const programVersion;
+
+/// A signed integer in decimal, as "%d" writes it.
+std::string toDecimal(int32_t value);
+
+/// A copy with the ASCII letters A to Z lowered; every other byte unchanged.
+std::string toLower(const std::string& text);
+
+} // namespace glyphkiln

@@ -1,0 +1,63 @@
+#include "TexturePage.h"
+
+#include "../output/ImageFile.h"
+#include "../output/Pixels.h"
+
+namespace glyphkiln {
+
+TexturePage::TexturePage() : image(createBlankImage(pageSize, pageSize))
+{
+    addFreeRect(Rect{0, 0, pageSize, pageSize});
+}
+
+Rect TexturePage::cellOf(const Rect& bounds)
+{
+    Rect cell = bounds;
+    cell.growToPowerOfTwo(glyphMargin, glyphMargin);
+    return cell;
+}
+
+int32_t TexturePage::findFreeRect(const RenderedGlyph& glyph) const
+{
+    const Rect cell = cellOf(glyph.bounds());
+    int32_t bestArea = 268435455;
+    int32_t result = -1;
+    for (size_t i = 0; i < freeRects.size(); ++i) {
+        if (freeRects[i].canHold(cell) && freeRects[i].area() < bestArea) {
+            bestArea = freeRects[i].area();
+            result = int32_t(i);
+        }
+    }
+    return result;
+}
+
+Rect TexturePage::place(const RenderedGlyph& glyph)
+{
+    const int32_t i = findFreeRect(glyph);
+    if (i == -1)
+        return Rect{};
+    const Rect free = freeRects[size_t(i)];
+    const Rect bounds = glyph.bounds();
+    const Rect cell = cellOf(bounds);
+
+    glyph.copyTo(*image, free.x, free.y);
+    freeRects.erase(freeRects.begin() + i);
+
+    const Rect leftovers[] = {
+        {free.x + cell.width, free.y, free.width - cell.width, cell.height},
+        {free.x, free.y + cell.height, cell.width, free.height - cell.height},
+        {free.x + cell.width, free.y + cell.height, free.width - cell.width, free.height - cell.height},
+    };
+    for (const Rect& leftover : leftovers)
+        if (leftover.width > 0 && leftover.height > 0)
+            addFreeRect(leftover);
+
+    return Rect{free.x, free.y, bounds.width, bounds.height};
+}
+
+bool TexturePage::save(StagedFile& file) const
+{
+    return saveImageFile(*image, file);
+}
+
+} // namespace glyphkiln

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "../glyph/RenderedGlyph.h"
+#include "../output/Image.h"
+#include "../output/StagedFile.h"
+#include "Rect.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace glyphkiln {
+
+/// Width and height of every texture page, in pixels.
+const int32_t pageSize = 256;
+/// Pixels added to each side of a glyph before its cell is rounded up to a power of two.
+const int32_t glyphMargin = 5;
+
+/// A 256 × 256 RGBA page that glyphs are packed into, best-area fit over a list
+/// of free rectangles.
+class TexturePage {
+public:
+    /// A blank page whose only free rectangle is the whole page.
+    TexturePage();
+
+    /// Sets the page's name.
+    void setName(const std::string& pageName) { name = pageName; }
+    /// A copy of the page's name.
+    std::string getName() const { return name; }
+    /// Width of the page image in pixels.
+    int32_t width() const { return image->width(); }
+    /// Height of the page image in pixels.
+    int32_t height() const { return image->height(); }
+    /// The page image.
+    const Image& getImage() const { return *image; }
+    /// The free rectangles, in the order they were added.
+    const std::vector<Rect>& getFreeRects() const { return freeRects; }
+
+    /// Index of the smallest free rectangle (earliest on ties) that holds the glyph's cell; -1 if none.
+    int32_t findFreeRect(const RenderedGlyph& glyph) const;
+    /// True when some free rectangle holds the glyph's cell.
+    bool fits(const RenderedGlyph& glyph) const { return findFreeRect(glyph) != -1; }
+    /// Claims a cell, copies the glyph into its top-left corner and returns the
+    /// glyph's placed rectangle; (0, 0, 0, 0) when nothing holds it.
+    Rect place(const RenderedGlyph& glyph);
+    /// Appends a free rectangle.
+    void addFreeRect(const Rect& rect) { freeRects.push_back(rect); }
+    /// Writes the page, flipped, into the staged file in its extension's format.
+    bool save(StagedFile& file) const;
+
+    /// The cell a glyph of this size claims: its bounds grown by the margin to powers of two.
+    static Rect cellOf(const Rect& bounds);
+
+private:
+    std::vector<Rect> freeRects;
+    std::unique_ptr<Image> image;
+    std::string name;
+};
+
+} // namespace glyphkiln

@@ -1,0 +1,136 @@
+#include "FontFace.h"
+
+#include "CharacterText.h"
+#include "RenderedGlyph.h"
+
+#include <ostream>
+
+namespace glyphkiln {
+
+namespace {
+
+const size_t maxDefaultNameLength = 20;
+
+// Spaces become underscores and the result is cut to 20 characters; then any
+// byte that could leave the output directory or upset a terminal becomes an
+// underscore, since the name comes from the font file and names directories.
+std::string fileSafeName(const std::string& text)
+{
+    std::string result = text;
+    for (char& c : result)
+        if (c == ' ')
+            c = '_';
+    if (result.size() > maxDefaultNameLength)
+        result.resize(maxDefaultNameLength);
+    for (char& c : result) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7f)
+            c = '_';
+    }
+    return result;
+}
+
+bool usableName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != "..";
+}
+
+std::string baseNameWithoutExtension(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = base.find_last_of('.');
+    if (dot != std::string::npos && dot > 0)
+        base.resize(dot);
+    return base;
+}
+
+} // namespace
+
+FontFace::FontFace(FT_Library library, const std::string& fontPath) : path(fontPath)
+{
+    clearError();
+    error = FT_New_Face(library, path.c_str(), 0, &face);
+    if (error != 0)
+        face = nullptr;
+}
+
+FontFace::~FontFace()
+{
+    if (face != nullptr)
+        FT_Done_Face(face);
+}
+
+bool FontFace::setPointSize(float size)
+{
+    const FT_F26Dot6 width = FT_F26Dot6(size * 64.0f);
+    pointSize = size;
+    // The engine quietly raises sizes below one pixel to one pixel, which would
+    // write a useless font with a non-finite glyph scale; refuse them instead.
+    if (!(size > 0)) {
+        error = FT_Err_Invalid_Pixel_Size;
+        return false;
+    }
+    error = FT_Set_Char_Size(face, width, 0, 0, 0);
+    return error == 0;
+}
+
+int32_t FontFace::getPointSize() const
+{
+    return int32_t(pointSize);
+}
+
+uint32_t FontFace::getGlyphIndex(int32_t code) const
+{
+    return FT_Get_Char_Index(face, FT_ULong(uint32_t(code)));
+}
+
+std::string FontFace::getDefaultFontName() const
+{
+    if (face != nullptr && face->family_name != nullptr) {
+        std::string name = fileSafeName(face->family_name);
+        if (usableName(name))
+            return name;
+    }
+    std::string name = fileSafeName(baseNameWithoutExtension(path));
+    return usableName(name) ? name : "font";
+}
+
+std::unique_ptr<RenderedGlyph> FontFace::renderGlyph(uint32_t glyphIndex, XOffsetFix fixType)
+{
+    auto glyph = std::make_unique<RenderedGlyph>(face, glyphIndex, fixType, maxNegativeXOffset);
+    if (glyph->failed()) {
+        error = glyph->getError();
+        glyph->release();
+        return nullptr;
+    }
+    return glyph;
+}
+
+bool FontFace::surveyXOffsets(std::ostream& err)
+{
+    negativeXOffsetCount = 0;
+    positiveXOffsetCount = 0;
+    maxNegativeXOffset = 0;
+    bool result = true;
+    for (int32_t code = 0; code < 256; ++code) {
+        auto glyph = renderGlyph(getGlyphIndex(code), XOffsetFix::none);
+        if (!glyph) {
+            err << "Warning: unable to load character code " << describeCharacter(code) << std::endl;
+            result = false;
+            continue;
+        }
+        const int32_t x = glyph->getXOffset();
+        if (x > 0)
+            ++positiveXOffsetCount;
+        if (x < 0) {
+            ++negativeXOffsetCount;
+            if (-x > maxNegativeXOffset)
+                maxNegativeXOffset = -x;
+        }
+        glyph->release();
+    }
+    return result;
+}
+
+} // namespace glyphkiln

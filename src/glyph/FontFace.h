@@ -1,0 +1,60 @@
+#pragma once
+
+#include "FreeTypeStatus.h"
+#include "XOffsetFix.h"
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+namespace glyphkiln {
+
+class RenderedGlyph;
+
+/// One opened font face with its current size and x-offset statistics.
+class FontFace : public FreeTypeStatus {
+public:
+    /// Opens face 0 of the file at `path`; `getError` tells whether it worked.
+    FontFace(FT_Library library, const std::string& path);
+    FontFace(const FontFace&) = delete;
+    FontFace& operator=(const FontFace&) = delete;
+    ~FontFace();
+
+    /// Sets the size in points at 72 dpi; false when the engine rejects it or it is not above 0.
+    bool setPointSize(float size);
+    /// The size last set, truncated toward zero.
+    int32_t getPointSize() const;
+    /// The glyph index of a character code in the face's charmap; 0 when unmapped.
+    uint32_t getGlyphIndex(int32_t code) const;
+    /// The family name with spaces as underscores, cut to 20 characters, made safe
+    /// as a file name; `path`'s base name stands in for a missing or unusable one.
+    std::string getDefaultFontName() const;
+
+    /// Loads and converts one glyph at the current size; null when it cannot be loaded.
+    std::unique_ptr<RenderedGlyph> renderGlyph(uint32_t glyphIndex, XOffsetFix fixType);
+    /// Renders every code 0 to 255 without fix, counting x offsets; false when a code failed to load.
+    bool surveyXOffsets(std::ostream& err);
+
+    /// The largest magnitude of a negative x offset of the last survey.
+    int32_t getMaxNegativeXOffset() const { return maxNegativeXOffset; }
+    /// Codes with a negative x offset in the last survey.
+    int32_t getNegativeXOffsetCount() const { return negativeXOffsetCount; }
+    /// Codes with a positive x offset in the last survey.
+    int32_t getPositiveXOffsetCount() const { return positiveXOffsetCount; }
+
+    /// The engine's face handle.
+    FT_Face handle() const { return face; }
+
+private:
+    FT_Face face = nullptr;
+    float pointSize = 0;
+    int32_t maxNegativeXOffset = 0;
+    int32_t negativeXOffsetCount = 0;
+    int32_t positiveXOffsetCount = 0;
+    std::string path;
+};
+
+} // namespace glyphkiln

@@ -1,0 +1,110 @@
+#include "Image.h"
+
+#include <IL/ilu.h>
+
+namespace glyphkiln {
+
+Image::Image()
+{
+    bindOrGenerate();
+}
+
+Image::Image(const Image& other)
+{
+    bindOrGenerate();
+    *this = other;
+}
+
+Image& Image::operator=(const Image& other)
+{
+    if (this != &other && name != 0 && other.name != 0) {
+        bind();
+        ilCopyImage(other.name);
+    }
+    return *this;
+}
+
+Image::~Image()
+{
+    if (name != 0) {
+        ilDeleteImages(1, &name);
+        name = 0;
+    }
+}
+
+void Image::bind() const
+{
+    if (name != 0)
+        ilBindImage(name);
+}
+
+void Image::bindOrGenerate()
+{
+    if (name == 0)
+        ilGenImages(1, &name);
+    ilBindImage(name);
+}
+
+int32_t Image::width() const
+{
+    if (name == 0)
+        return 0;
+    bind();
+    return ilGetInteger(IL_IMAGE_WIDTH);
+}
+
+int32_t Image::height() const
+{
+    if (name == 0)
+        return 0;
+    bind();
+    return ilGetInteger(IL_IMAGE_HEIGHT);
+}
+
+uint8_t Image::bytesPerPixel() const
+{
+    if (name == 0)
+        return 0;
+    bind();
+    return uint8_t(ilGetInteger(IL_IMAGE_BYTES_PER_PIXEL));
+}
+
+uint8_t* Image::data() const
+{
+    if (name == 0)
+        return nullptr;
+    bind();
+    return ilGetData();
+}
+
+bool Image::scale(uint32_t width, uint32_t height, uint32_t depth)
+{
+    if (name == 0)
+        return false;
+    bind();
+    return iluScale(width, height, depth) == IL_TRUE;
+}
+
+bool Image::convert(ILenum format)
+{
+    if (name == 0)
+        return false;
+    bind();
+    return ilConvertImage(format, IL_UNSIGNED_BYTE) == IL_TRUE;
+}
+
+bool Image::flip()
+{
+    if (name == 0)
+        return false;
+    bind();
+    return iluFlipImage() == IL_TRUE;
+}
+
+bool Image::save(const char* fileName)
+{
+    bindOrGenerate();
+    return ilSaveImage(fileName) == IL_TRUE;
+}
+
+} // namespace glyphkiln

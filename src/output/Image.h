@@ -1,0 +1,50 @@
+#pragma once
+
+#include <IL/il.h>
+#include <cstdint>
+
+namespace glyphkiln {
+
+/// Owns one image of the image library. The library keeps one bound image as
+/// process-wide state, so every operation binds its own image before acting.
+class Image {
+public:
+    /// Creates and binds a fresh library image.
+    Image();
+    /// Creates an independent copy with the same size, format and pixels.
+    Image(const Image& other);
+    /// Replaces this image's content with a copy of `other`'s; the name is kept.
+    Image& operator=(const Image& other);
+    /// Deletes the library image exactly once.
+    virtual ~Image();
+
+    /// Binds this image, if it has a name.
+    void bind() const;
+    /// Generates a library image when there is none, then binds it.
+    void bindOrGenerate();
+
+    /// The library's name of the owned image; 0 when there is none.
+    ILuint imageName() const { return name; }
+    /// Width in pixels; 0 without an image.
+    int32_t width() const;
+    /// Height in pixels; 0 without an image.
+    int32_t height() const;
+    /// Bytes per pixel; 0 without an image.
+    uint8_t bytesPerPixel() const;
+    /// The pixel bytes, row 0 first; null without an image.
+    uint8_t* data() const;
+
+    /// Resizes the image.
+    bool scale(uint32_t width, uint32_t height, uint32_t depth);
+    /// Converts the image to `format` with 8-bit channels.
+    bool convert(ILenum format);
+    /// Turns the image upside down.
+    bool flip();
+    /// Saves the image; the library picks the file format from the extension.
+    bool save(const char* fileName);
+
+private:
+    ILuint name = 0;
+};
+
+} // namespace glyphkiln

@@ -1,0 +1,72 @@
+#include "ImageFile.h"
+
+#include "Pixels.h"
+
+#include <IL/ilu.h>
+#include <cstdio>
+
+namespace glyphkiln {
+
+namespace {
+
+ILenum typeFromPath(const std::string& path)
+{
+    return ilTypeFromExt(path.c_str());
+}
+
+bool writeTo(Image& image, ILenum type, std::FILE* stream)
+{
+    image.bind();
+    if (type == IL_DDS) {
+        // The engine samples mipmaps of GUI textures but uploads only the
+        // levels a DDS file holds, so every level is written.
+        if (iluBuildMipmaps() != IL_TRUE)
+            return false;
+    }
+    return ilSaveF(type, stream) != 0;
+}
+
+} // namespace
+
+void startImageLibrary()
+{
+    ilInit();
+    // DXT1 keeps one bit of alpha and would make anti-aliased glyph edges
+    // jagged; DXT5 keeps smooth alpha.
+    ilSetInteger(IL_DXTC_FORMAT, IL_DXT5);
+}
+
+bool canWriteImageFormat(const std::string& extension)
+{
+    const ILenum type = typeFromPath("page." + extension);
+    if (type == IL_TYPE_UNKNOWN)
+        return false;
+    std::FILE* scratch = std::tmpfile();
+    if (scratch == nullptr)
+        return false;
+    auto probe = createBlankImage(4, 4);
+    const bool written = writeTo(*probe, type, scratch);
+    std::fclose(scratch);
+    while (ilGetError() != IL_NO_ERROR) {
+    }
+    return written;
+}
+
+bool saveImageFile(const Image& image, StagedFile& file)
+{
+    const ILenum type = typeFromPath(file.finalPath());
+    if (type == IL_TYPE_UNKNOWN)
+        return false;
+    Image copy(image);
+    if (!copy.flip())
+        return false;
+    if (!file.create())
+        return false;
+    if (!writeTo(copy, type, file.stream())) {
+        file.discard();
+        return false;
+    }
+    return file.finish();
+}
+
+} // namespace glyphkiln

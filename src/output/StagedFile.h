@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace glyphkiln {
+
+/// A file written under a temporary name beside its final path and renamed over
+/// it only when complete, so a failed or interrupted write never leaves a
+/// partial file and never touches an earlier complete one.
+class StagedFile {
+public:
+    /// Prepares a file for `finalPath`; nothing is created yet.
+    explicit StagedFile(std::string finalPath);
+    StagedFile(StagedFile&& other) noexcept;
+    StagedFile& operator=(StagedFile&& other) noexcept;
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+    /// Removes the temporary file unless it was committed.
+    ~StagedFile();
+
+    /// Creates the temporary file in the final path's directory.
+    bool create();
+    /// The open temporary stream; null before `create` and after `finish`.
+    std::FILE* stream() const { return file; }
+    /// Flushes, syncs and closes the temporary file; false when any write failed.
+    bool finish();
+    /// Finishes the file if needed and renames it over the final path.
+    bool commit();
+    /// Closes and removes the temporary file.
+    void discard();
+
+    /// The path the file ends up at.
+    const std::string& finalPath() const { return target; }
+    /// The temporary path; empty before `create`.
+    const std::string& temporaryPath() const { return temporary; }
+
+private:
+    std::string target;
+    std::string temporary;
+    std::FILE* file = nullptr;
+    bool failed = false;
+    bool committed = false;
+};
+
+} // namespace glyphkiln
