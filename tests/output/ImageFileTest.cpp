@@ -1,0 +1,112 @@
+#include "DecodedImage.h"
+#include "output/ImageFile.h"
+#include "output/Pixels.h"
+#include "TestSupport.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace glyphkiln {
+namespace {
+
+class ImageFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::startImages(); }
+
+    // A 256 × 256 page with an opaque bar in rows 0 to 9 and a soft ramp below it.
+    static std::unique_ptr<Image> page()
+    {
+        auto image = createBlankImage(256, 256);
+        fillRect(*image, Rect{0, 0, 40, 10}, Color{255, 255, 255, 255});
+        for (int32_t x = 0; x < 64; ++x)
+            fillRect(*image, Rect{100 + x, 100, 1, 20}, Color{255, 255, 255, uint8_t(x * 4)});
+        return image;
+    }
+
+    static std::vector<uint8_t> bytes(const Image& image)
+    {
+        return std::vector<uint8_t>(image.data(), image.data() + 256 * 256 * 4);
+    }
+
+    test::TemporaryDirectory directory;
+};
+
+TEST_F(ImageFileTest, TgaHoldsThePageFlippedForTheWriterAndDecodesToIt)
+{
+    auto image = page();
+    const std::vector<uint8_t> before = bytes(*image);
+    StagedFile file(directory / "page.tga");
+    ASSERT_TRUE(saveImageFile(*image, file));
+    ASSERT_TRUE(file.commit());
+    EXPECT_EQ(bytes(*image), before) << "saving leaves the page unchanged";
+
+    // The file stores rows bottom-up: its first stored row is the page's last row,
+    // so the bar of rows 0 to 9 is in the last ten stored rows.
+    const std::vector<uint8_t> raw = test::readFile(directory / "page.tga");
+    ASSERT_GE(raw.size(), 18u + 256 * 256 * 4);
+    EXPECT_EQ(raw[17] & 0x20, 0) << "bottom-left origin";
+    const size_t pixelStart = 18 + raw[0];
+    auto storedAlpha = [&](int row, int column) { return raw[pixelStart + (size_t(row) * 256 + column) * 4 + 3]; };
+    EXPECT_EQ(storedAlpha(246, 0), 255);
+    EXPECT_EQ(storedAlpha(255, 39), 255);
+    EXPECT_EQ(storedAlpha(245, 0), 0);
+    EXPECT_EQ(storedAlpha(0, 0), 0);
+
+    const test::DecodedImage decoded = test::decodeImage(directory / "page.tga");
+    ASSERT_TRUE(decoded.loaded);
+    EXPECT_EQ(decoded.width, 256);
+    EXPECT_EQ(decoded.height, 256);
+    EXPECT_EQ(decoded.rgba, before);
+}
+
+TEST_F(ImageFileTest, DdsIsDxt5WithEveryMipmapAndMatchesTheTgaAlpha)
+{
+    auto image = page();
+    StagedFile tga(directory / "page.tga");
+    StagedFile dds(directory / "page.dds");
+    ASSERT_TRUE(saveImageFile(*image, tga) && tga.commit());
+    ASSERT_TRUE(saveImageFile(*image, dds) && dds.commit());
+
+    const std::vector<uint8_t> raw = test::readFile(directory / "page.dds");
+    ASSERT_GE(raw.size(), 128u);
+    auto word = [&](size_t offset) {
+        return uint32_t(raw[offset]) | uint32_t(raw[offset + 1]) << 8 | uint32_t(raw[offset + 2]) << 16 |
+               uint32_t(raw[offset + 3]) << 24;
+    };
+    EXPECT_EQ(std::string(raw.begin(), raw.begin() + 4), "DDS ");
+    EXPECT_EQ(word(28), 9u) << "mipmap levels 256 down to 1";
+    EXPECT_EQ(std::string(raw.begin() + 84, raw.begin() + 88), "DXT5");
+
+    const test::DecodedImage fromTga = test::decodeImage(directory / "page.tga");
+    const test::DecodedImage fromDds = test::decodeImage(directory / "page.dds");
+    ASSERT_TRUE(fromTga.loaded && fromDds.loaded);
+    ASSERT_EQ(fromDds.width, 256);
+    ASSERT_EQ(fromDds.height, 256);
+    int worst = 0;
+    for (int32_t y = 0; y < 256; ++y)
+        for (int32_t x = 0; x < 256; ++x)
+            worst = std::max(worst, std::abs(int(fromTga.alpha(x, y)) - int(fromDds.alpha(x, y))));
+    // DXT5 keeps alpha with eight interpolated levels per 4 × 4 block.
+    EXPECT_LE(worst, 24);
+    EXPECT_EQ(fromDds.alpha(5, 5), 255) << "the bar stays at the top";
+    EXPECT_EQ(fromDds.alpha(5, 250), 0);
+}
+
+TEST_F(ImageFileTest, AnUnknownFormatWritesNothing)
+{
+    auto image = page();
+    StagedFile file(directory / "page.xyz");
+    EXPECT_FALSE(saveImageFile(*image, file));
+    EXPECT_TRUE(test::listDirectory(directory.path()).empty());
+}
+
+TEST_F(ImageFileTest, FormatsTheLibraryCanWrite)
+{
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"tga", true}, {"dds", true}, {"png", true}, {"bmp", true}, {"xyz", false}, {"", false}, {"gif", false}};
+    for (const auto& [format, writable] : cases)
+        EXPECT_EQ(canWriteImageFormat(format), writable) << format;
+}
+
+} // namespace
+} // namespace glyphkiln

@@ -1,0 +1,155 @@
+#include "TestSupport.h"
+
+#include "output/ImageFile.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <algorithm>
+
+namespace glyphkiln::test {
+
+const char* const dejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* const nimbusSansOtf = "/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf";
+const char* const nimbusSansType1 = "/usr/share/fonts/type1/urw-base35/NimbusSans-Regular.t1";
+const char* const fixedPcfGz = "/usr/share/fonts/X11/misc/6x13-ISO8859-1.pcf.gz";
+
+std::string tinyBdf()
+{
+    return std::string(GLYPHKILN_FIXTURES) + "/tiny.bdf";
+}
+
+TemporaryDirectory::TemporaryDirectory()
+{
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/glyphkiln-test-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (mkdtemp(buffer.data()) != nullptr)
+        directory = buffer.data();
+}
+
+TemporaryDirectory::~TemporaryDirectory()
+{
+    std::error_code ignored;
+    if (!directory.empty()) {
+        // Tests may take write permission away; give it back so removal works.
+        std::filesystem::permissions(directory, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
+        std::filesystem::remove_all(directory, ignored);
+    }
+}
+
+namespace {
+
+std::string slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+RunResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::string& workingDirectory)
+{
+    RunResult result;
+    TemporaryDirectory capture;
+    const std::string outPath = capture / "out";
+    const std::string errPath = capture / "err";
+
+    const pid_t child = fork();
+    if (child == 0) {
+        if (chdir(workingDirectory.c_str()) != 0)
+            _exit(126);
+        if (!std::freopen(outPath.c_str(), "w", stdout) || !std::freopen(errPath.c_str(), "w", stderr))
+            _exit(126);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(program.c_str()));
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status))
+        result.exitStatus = static_cast<signed char>(WEXITSTATUS(status));
+    if (WIFSIGNALED(status))
+        result.signal = WTERMSIG(status);
+    result.out = slurp(outPath);
+    result.err = slurp(errPath);
+    return result;
+}
+
+RunResult runConverter(const std::vector<std::string>& arguments, const std::string& workingDirectory)
+{
+    return runProgram(GLYPHKILN_BINARY, arguments, workingDirectory);
+}
+
+std::vector<std::string> splitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::vector<uint8_t> readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+bool exists(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+std::vector<std::string> listDirectory(const std::string& path)
+{
+    std::vector<std::string> names;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(path, ignored))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string relativePath(const std::string& target, const std::string& from)
+{
+    return std::filesystem::relative(target, from).string();
+}
+
+void startImages()
+{
+    static const bool started = [] {
+        startImageLibrary();
+        return true;
+    }();
+    (void)started;
+}
+
+} // namespace glyphkiln::test

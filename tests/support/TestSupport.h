@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace glyphkiln::test {
+
+/// System fonts of several formats that the set-up script installs.
+extern const char* const dejaVuSans;       ///< TrueType
+extern const char* const nimbusSansOtf;    ///< OpenType/CFF
+extern const char* const nimbusSansType1;  ///< Type 1
+extern const char* const fixedPcfGz;       ///< gzip-compressed PCF bitmap font
+/// A small BDF fixture of the project's own.
+std::string tinyBdf();
+
+/// A fresh directory under the system's temporary directory, removed with its content.
+class TemporaryDirectory {
+public:
+    TemporaryDirectory();
+    ~TemporaryDirectory();
+    TemporaryDirectory(const TemporaryDirectory&) = delete;
+    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+    const std::string& path() const { return directory; }
+    /// `path()` + "/" + name.
+    std::string operator/(const std::string& name) const { return directory + "/" + name; }
+
+private:
+    std::string directory;
+};
+
+/// What a run of a program printed and how it ended.
+struct RunResult {
+    int exitStatus = -1000;   ///< the exit status as a signed byte (-1 for 255); -1000 if killed by a signal
+    int signal = 0;           ///< the signal that ended it, or 0
+    std::string out;          ///< standard output
+    std::string err;          ///< standard error
+};
+
+/// Runs `program` with `arguments` in `workingDirectory` and waits for it.
+RunResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::string& workingDirectory);
+/// Runs the converter.
+RunResult runConverter(const std::vector<std::string>& arguments, const std::string& workingDirectory);
+
+/// The lines of a text, without their line ends.
+std::vector<std::string> splitLines(const std::string& text);
+/// The whole content of a file; empty if it cannot be read.
+std::vector<uint8_t> readFile(const std::string& path);
+/// Writes a file, replacing it.
+void writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
+/// True when the path exists.
+bool exists(const std::string& path);
+/// Sorted names of the entries of a directory.
+std::vector<std::string> listDirectory(const std::string& path);
+/// `target` as a path relative to `from` (both absolute), as a font path the
+/// converter accepts: it must not begin with "/".
+std::string relativePath(const std::string& target, const std::string& from);
+
+/// Starts the image library once per process.
+void startImages();
+
+} // namespace glyphkiln::test
