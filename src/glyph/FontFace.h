@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FreeTypeStatus.h"
+#include "RenderedGlyph.h"
 #include "XOffsetFix.h"
 
 #include <iosfwd>
@@ -11,8 +12,6 @@
 #include FT_FREETYPE_H
 
 namespace glyphkiln {
-
-class RenderedGlyph;
 
 /// One opened font face with its current size and x-offset statistics.
 class FontFace : public FreeTypeStatus {

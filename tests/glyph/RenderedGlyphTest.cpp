@@ -1,0 +1,176 @@
+#include "GlyphTestFonts.h"
+#include "glyph/RenderedGlyph.h"
+#include "output/Pixels.h"
+
+#include <gtest/gtest.h>
+#include FT_FONT_FORMATS_H
+
+namespace glyphkiln {
+namespace {
+
+// The alpha bytes of a glyph image as rows of '#' (255), '.' (0) and '?' (anything else);
+// pixels outside the bitmap must be (0, 0, 0, 0) and are shown as ' '.
+std::vector<std::string> alphaRows(const RenderedGlyph& glyph)
+{
+    std::vector<std::string> rows;
+    const Image* image = glyph.image();
+    if (image == nullptr)
+        return rows;
+    const uint8_t* data = image->data();
+    for (int32_t y = 0; y < image->height(); ++y) {
+        std::string row;
+        for (int32_t x = 0; x < image->width(); ++x) {
+            const uint8_t* p = data + (size_t(y) * image->width() + x) * 4;
+            if (p[0] == 0 && p[1] == 0 && p[2] == 0 && p[3] == 0)
+                row += ' ';
+            else if (p[0] != 255 || p[1] != 255 || p[2] != 255)
+                row += '!';
+            else
+                row += p[3] == 255 ? '#' : p[3] == 0 ? '.' : '?';
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST(RenderedGlyphTest, OneBitGlyphsBecomeFullCoverageWithBlankColumnsByFixType)
+{
+    test::OpenFont open(test::tinyBdf(), 8);
+    ASSERT_TRUE(open.face);
+    FontFace& face = *open.face;
+    ASSERT_TRUE(face.surveyXOffsets(std::cerr));
+    ASSERT_EQ(face.getMaxNegativeXOffset(), 1) << "the j reaches one pixel left of the pen";
+
+    struct Case {
+        char code;
+        XOffsetFix fix;
+        std::vector<std::string> rows;
+    };
+    const std::vector<Case> cases = {
+        {'A', XOffsetFix::none, {"..#..", ".#.#.", "#...#", "#####", "#...#", "#...#"}},
+        {'A', XOffsetFix::glyph, {"..#..", ".#.#.", "#...#", "#####", "#...#", "#...#"}},
+        {'A', XOffsetFix::font, {" ..#..", " .#.#.", " #...#", " #####", " #...#", " #...#"}},
+        {'B', XOffsetFix::none, {"###.", "#..#", "###.", "#..#", "#..#", "###."}},
+        {'B', XOffsetFix::glyph, {" ###.", " #..#", " ###.", " #..#", " #..#", " ###."}},
+        {'B', XOffsetFix::font, {"  ###.", "  #..#", "  ###.", "  #..#", "  #..#", "  ###."}},
+        {'j', XOffsetFix::glyph, {"..#", "...", "..#", "..#", "..#", "..#", "#.#", ".#."}},
+        {'j', XOffsetFix::font, {"..#", "...", "..#", "..#", "..#", "..#", "#.#", ".#."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, c.code) + " fix " + std::to_string(int(c.fix)));
+        auto glyph = face.renderGlyph(face.getGlyphIndex(c.code), c.fix);
+        ASSERT_TRUE(glyph);
+        EXPECT_EQ(alphaRows(*glyph), c.rows);
+        EXPECT_EQ(glyph->bounds(), (Rect{0, 0, int32_t(c.rows[0].size()), int32_t(c.rows.size())}));
+        EXPECT_EQ(glyph->getAdvance(), 6.0f);
+        glyph->release();
+        EXPECT_EQ(glyph->image(), nullptr);
+    }
+    auto j = face.renderGlyph(face.getGlyphIndex('j'), XOffsetFix::none);
+    EXPECT_EQ(j->getXOffset(), -1);
+    EXPECT_EQ(j->getTop(), 6);
+}
+
+TEST(RenderedGlyphTest, EmptyBitmapsMakeNoImageWhateverTheFix)
+{
+    test::OpenFont open(test::dejaVuSans, 24);
+    ASSERT_TRUE(open.face);
+    for (XOffsetFix fix : {XOffsetFix::none, XOffsetFix::glyph, XOffsetFix::font}) {
+        auto space = open.face->renderGlyph(open.face->getGlyphIndex(' '), fix);
+        ASSERT_TRUE(space);
+        EXPECT_EQ(space->image(), nullptr);
+        EXPECT_EQ(space->bounds(), Rect{});
+        EXPECT_GT(space->getAdvance(), 0.0f);
+        auto page = createBlankImage(8, 8);
+        space->copyTo(*page, 0, 0);
+        EXPECT_EQ(std::vector<uint8_t>(page->data(), page->data() + 256), std::vector<uint8_t>(256, 0));
+        space->release();
+        space->release();
+    }
+}
+
+// Each outline format renders the engine's own coverage, byte for byte, with the
+// load flags the converter uses, and with the glyph fix's blank columns on the left.
+TEST(RenderedGlyphTest, OutlineGlyphsCarryTheEngineCoverage)
+{
+    for (const char* path : {test::dejaVuSans, test::nimbusSansOtf, test::nimbusSansType1}) {
+        SCOPED_TRACE(path);
+        test::OpenFont open(path, 24);
+        ASSERT_TRUE(open.face);
+        FT_Face handle = open.face->handle();
+        for (char code : {'A', 'g', 'W', '&'}) {
+            auto glyph = open.face->renderGlyph(open.face->getGlyphIndex(code), XOffsetFix::glyph);
+            ASSERT_TRUE(glyph);
+            const int32_t left = glyph->getXOffset();
+            const int32_t offset = left > 0 ? left : 0;
+            const FT_Bitmap& bitmap = handle->glyph->bitmap;
+            ASSERT_EQ(glyph->bounds(), (Rect{0, 0, int32_t(bitmap.width) + offset, int32_t(bitmap.rows)}));
+            const Image& image = *glyph->image();
+            bool someCoverage = false;
+            for (unsigned y = 0; y < bitmap.rows; ++y)
+                for (unsigned x = 0; x < bitmap.width; ++x) {
+                    const uint8_t* p = image.data() + (size_t(y) * image.width() + x + offset) * 4;
+                    ASSERT_EQ(p[3], bitmap.buffer[y * bitmap.pitch + x]) << code << " " << x << "," << y;
+                    ASSERT_EQ(p[0] & p[1] & p[2], 255);
+                    someCoverage |= p[3] != 0;
+                }
+            EXPECT_TRUE(someCoverage);
+        }
+    }
+}
+
+TEST(RenderedGlyphTest, TrueTypeIsAutoHintedAndOtherFormatsKeepTheirHinting)
+{
+    const std::vector<std::pair<const char*, FT_Int32>> cases = {
+        {test::dejaVuSans, FT_LOAD_RENDER | FT_LOAD_FORCE_AUTOHINT},
+        {test::nimbusSansOtf, FT_LOAD_RENDER},
+        {test::nimbusSansType1, FT_LOAD_RENDER},
+        {test::fixedPcfGz, FT_LOAD_RENDER},
+    };
+    for (const auto& [path, flags] : cases) {
+        test::OpenFont open(path);
+        ASSERT_TRUE(open.face) << path;
+        EXPECT_EQ(glyphLoadFlags(open.face->handle()), flags) << path;
+    }
+}
+
+TEST(RenderedGlyphTest, GzipCompressedPcfGlyphsAreReadRowByRow)
+{
+    test::OpenFont open(test::fixedPcfGz, 13);
+    ASSERT_TRUE(open.face);
+    auto glyph = open.face->renderGlyph(open.face->getGlyphIndex('H'), XOffsetFix::none);
+    ASSERT_TRUE(glyph);
+    // The 6 × 13 cell of "H" in the fixed font: two stems joined in the middle.
+    const std::vector<std::string> expected = {
+        "......", "......", "#...#.", "#...#.", "#...#.", "#...#.", "#####.",
+        "#...#.", "#...#.", "#...#.", "#...#.", "......", "......",
+    };
+    EXPECT_EQ(alphaRows(*glyph), expected);
+    EXPECT_EQ(glyph->getAdvance(), 6.0f);
+    EXPECT_EQ(glyph->getTop(), 11);
+}
+
+TEST(RenderedGlyphTest, CopyToPlacesTheImageOnThePage)
+{
+    test::OpenFont open(test::tinyBdf(), 8);
+    ASSERT_TRUE(open.face);
+    auto glyph = open.face->renderGlyph(open.face->getGlyphIndex('A'), XOffsetFix::none);
+    auto page = createBlankImage(16, 16);
+    glyph->copyTo(*page, 3, 4);
+    const uint8_t* apex = page->data() + (4 * 16 + 3 + 2) * 4;
+    EXPECT_EQ(std::vector<uint8_t>(apex, apex + 4), (std::vector<uint8_t>{255, 255, 255, 255}));
+    const uint8_t* before = page->data() + (4 * 16 + 2) * 4;
+    EXPECT_EQ(std::vector<uint8_t>(before, before + 4), (std::vector<uint8_t>{0, 0, 0, 0}));
+}
+
+TEST(RenderedGlyphTest, AGlyphThatCannotLoadGivesNone)
+{
+    test::OpenFont open(test::dejaVuSans, 12);
+    ASSERT_TRUE(open.face);
+    const uint32_t beyond = uint32_t(open.face->handle()->num_glyphs) + 10;
+    EXPECT_EQ(open.face->renderGlyph(beyond, XOffsetFix::font), nullptr);
+    EXPECT_TRUE(open.face->failed());
+}
+
+} // namespace
+} // namespace glyphkiln
