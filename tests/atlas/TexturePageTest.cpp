@@ -1,0 +1,114 @@
+#include "BlockFont.h"
+#include "atlas/TexturePage.h"
+
+#include <gtest/gtest.h>
+
+namespace glyphkiln {
+namespace {
+
+using Rects = std::vector<Rect>;
+
+TEST(TexturePageTest, FreshPageIsBlankWithOneFreeRectangle)
+{
+    test::startImages();
+    TexturePage page;
+    EXPECT_EQ(page.width(), 256);
+    EXPECT_EQ(page.height(), 256);
+    EXPECT_EQ(page.getFreeRects(), (Rects{{0, 0, 256, 256}}));
+    EXPECT_EQ(page.getName(), "");
+    const uint8_t* data = page.getImage().data();
+    EXPECT_EQ(std::vector<uint8_t>(data, data + 256 * 256 * 4), std::vector<uint8_t>(256 * 256 * 4, 0));
+}
+
+TEST(TexturePageTest, BestAreaFitWithFourWaySplit)
+{
+    test::BlockFont font({{'a', 10, 12}, {'b', 9, 14}});
+    TexturePage page;
+    auto first = font.render('a');
+    EXPECT_EQ(page.place(*first), (Rect{0, 0, 10, 12}));
+    EXPECT_EQ(page.getFreeRects(), (Rects{{16, 0, 240, 32}, {0, 32, 16, 224}, {16, 32, 240, 224}}));
+
+    auto second = font.render('b');
+    EXPECT_EQ(page.findFreeRect(*second), 1);
+    EXPECT_EQ(page.place(*second), (Rect{0, 32, 9, 14}));
+    EXPECT_EQ(page.getFreeRects(), (Rects{{16, 0, 240, 32}, {16, 32, 240, 224}, {0, 64, 16, 192}}));
+
+    // The glyphs' pixels sit in the top-left corner of their cells; the margins stay clear.
+    const Image& image = page.getImage();
+    auto alpha = [&](int x, int y) { return image.data()[(size_t(y) * 256 + x) * 4 + 3]; };
+    EXPECT_EQ(alpha(0, 0), 255);
+    EXPECT_EQ(alpha(9, 11), 255);
+    EXPECT_EQ(alpha(10, 11), 0);
+    EXPECT_EQ(alpha(9, 12), 0);
+    EXPECT_EQ(alpha(8, 32 + 13), 255);
+    EXPECT_EQ(alpha(9, 32 + 13), 0);
+    EXPECT_EQ(alpha(8, 32 + 14), 0);
+}
+
+TEST(TexturePageTest, TiesGoToTheEarliestRectangle)
+{
+    test::BlockFont font({{'a', 10, 10}});
+    TexturePage page;
+    auto glyph = font.render('a');
+    page.place(*glyph);
+    // (16,0,240,16) and (0,16,16,240) have the same area and both hold the cell.
+    ASSERT_EQ(page.getFreeRects(), (Rects{{16, 0, 240, 16}, {0, 16, 16, 240}, {16, 16, 240, 240}}));
+    EXPECT_EQ(page.findFreeRect(*glyph), 0);
+    page.addFreeRect(Rect{300, 300, 16, 16});
+    EXPECT_EQ(page.findFreeRect(*glyph), 3) << "a smaller rectangle wins wherever it stands";
+}
+
+TEST(TexturePageTest, GlyphsWithoutPixelsTakeTheSmallestRectangleAndGiveItBack)
+{
+    test::BlockFont font({{'a', 10, 12}, {' ', 0, 0, 0, 4}});
+    TexturePage page;
+    page.place(*font.render('a'));
+    auto space = font.render(' ');
+    ASSERT_EQ(space->bounds(), Rect{});
+    EXPECT_EQ(page.place(*space), (Rect{0, 32, 0, 0}));
+    EXPECT_EQ(page.getFreeRects(), (Rects{{16, 0, 240, 32}, {16, 32, 240, 224}, {0, 32, 16, 224}}));
+}
+
+TEST(TexturePageTest, CellsAsLargeAsTheRectangleLeaveOnlyWhatRemains)
+{
+    test::BlockFont font({{'w', 251, 20}, {'f', 123, 123}});
+    TexturePage full;
+    EXPECT_EQ(full.place(*font.render('w')), (Rect{0, 0, 251, 20}));
+    EXPECT_EQ(full.getFreeRects(), (Rects{{0, 32, 256, 224}})) << "as wide as the page: only the strip below";
+
+    TexturePage exact;
+    auto quarter = font.render('f');
+    EXPECT_EQ(exact.place(*quarter), (Rect{0, 0, 123, 123}));
+    EXPECT_EQ(exact.place(*quarter), (Rect{128, 0, 123, 123}));
+    EXPECT_EQ(exact.getFreeRects(), (Rects{{0, 128, 128, 128}, {128, 128, 128, 128}}))
+        << "a cell filling its rectangle leaves nothing of it";
+}
+
+TEST(TexturePageTest, GlyphsTooLargeForAPageAreNotPlaced)
+{
+    test::BlockFont font({{'w', 252, 4}, {'t', 4, 300}});
+    TexturePage page;
+    for (int32_t code : {'w', 't'}) {
+        auto glyph = font.render(code);
+        EXPECT_FALSE(page.fits(*glyph));
+        EXPECT_EQ(page.findFreeRect(*glyph), -1);
+        EXPECT_EQ(page.place(*glyph), Rect{});
+    }
+    EXPECT_EQ(page.getFreeRects(), (Rects{{0, 0, 256, 256}}));
+    const uint8_t* data = page.getImage().data();
+    EXPECT_EQ(std::vector<uint8_t>(data, data + 256 * 256 * 4), std::vector<uint8_t>(256 * 256 * 4, 0));
+}
+
+TEST(TexturePageTest, AFullPageFitsNothingNotEvenAnEmptyGlyph)
+{
+    test::BlockFont font({{'f', 123, 123}, {' ', 0, 0, 0, 4}});
+    TexturePage page;
+    auto quarter = font.render('f');
+    for (int i = 0; i < 4; ++i)
+        page.place(*quarter);
+    EXPECT_TRUE(page.getFreeRects().empty());
+    EXPECT_FALSE(page.fits(*font.render(' ')));
+}
+
+} // namespace
+} // namespace glyphkiln
