@@ -1,0 +1,119 @@
+#include "app/FontConverter.h"
+#include "app/Text.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace glyphkiln {
+namespace {
+
+const std::string usage = "Usage: Glyphkiln <font file name> [-size <point size>] [-xOffsetFix <fix type>] "
+                          "[-textureFormat <format>] [-noXOffsetWarnings] [-name <name>] ";
+
+struct Case {
+    std::vector<std::string> arguments;
+    bool accepted;
+    std::vector<std::string> errLines;
+    std::string fontFileName;
+    std::vector<int32_t> sizes;
+    std::vector<std::string> formats;
+    XOffsetFix fix;
+    std::string name;
+    bool quiet;
+};
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        result.push_back(line);
+    return result;
+}
+
+const std::vector<int32_t> defaultSizes = {12, 24, 48};
+const std::vector<std::string> tga = {"tga"};
+const XOffsetFix font = XOffsetFix::font;
+
+const std::vector<Case> cases = {
+    {{}, false, {"Error: No font file name specified.", usage}, "", {}, {}, font, "", false},
+    {{"-?"}, false, {usage}, "", {}, {}, font, "", false},
+    {{"f.ttf", "/?", "other.ttf"}, false, {usage}, "f.ttf", {}, {}, font, "", false},
+    {{"f.ttf"}, true, {}, "f.ttf", defaultSizes, tga, font, "", false},
+    {{"-SIZE", "16", "/TextureFormat", "DDS", "f.ttf"}, true, {}, "f.ttf", {16}, {"dds"}, font, "", false},
+    {{"f.ttf", "-textureFormat", "TGA"}, true, {}, "f.ttf", defaultSizes, tga, font, "", false},
+    {{"f.ttf", "-textureFormat", "png"},
+     true,
+     {"Warning: non-standard or unrecognised texture format \"png\". Expected formats are \"tga\" and \"dds\"."},
+     "f.ttf", defaultSizes, {"png"}, font, "", false},
+    {{"f.ttf", "-textureFormat", "tga", "-textureFormat", "dds", "-textureFormat", "tga"},
+     true, {}, "f.ttf", defaultSizes, {"tga", "dds", "tga"}, font, "", false},
+    {{"f.ttf", "-xOffsetFix", "Glyph"}, true, {}, "f.ttf", defaultSizes, tga, XOffsetFix::glyph, "", false},
+    {{"f.ttf", "-xoffsetfix", "NONE"}, true, {}, "f.ttf", defaultSizes, tga, XOffsetFix::none, "", false},
+    {{"f.ttf", "-xOffsetFixType", "glyph"}, true, {}, "f.ttf", defaultSizes, tga, XOffsetFix::glyph, "", false},
+    {{"f.ttf", "-xOffsetFix", "glyph", "-xOffsetFix", "centre"},
+     true,
+     {"Error: unrecognised fix type specified after -xOffsetFix argument.  Expected: none, glyph, or font."},
+     "f.ttf", defaultSizes, tga, XOffsetFix::glyph, "", false},
+    {{"f.ttf", "-name", "MyFont"}, true, {}, "f.ttf", defaultSizes, tga, font, "myfont", false},
+    {{"f.ttf", "-name", "First", "-name", ""}, true, {}, "f.ttf", defaultSizes, tga, font, "", false},
+    {{"f.ttf", "-size", "abc", "-size", "12pt", "-size", "-name"},
+     true, {}, "f.ttf", {0, 12, 0}, tga, font, "", false},
+    {{"f.ttf", "-size", "24", "-size", "12", "-size", "24"}, true, {}, "f.ttf", {24, 12, 24}, tga, font, "", false},
+    {{"f.ttf", "-size", "99999999999"}, true, {}, "f.ttf", {2147483647}, tga, font, "", false},
+    {{"f.ttf", "-size"},
+     true, {"Error: no size specified after -size argument.  Integer expected."}, "f.ttf", defaultSizes, tga,
+     font, "", false},
+    {{"f.ttf", "-xOffsetFix"},
+     true, {"Error: no fix type specified after -xOffsetFix argument.  Expected: none, glyph, or font."}, "f.ttf",
+     defaultSizes, tga, font, "", false},
+    {{"f.ttf", "-textureFormat"},
+     true, {"Error: no format specified after -textureFormat argument.  String expected."}, "f.ttf",
+     defaultSizes, tga, font, "", false},
+    {{"f.ttf", "-name"},
+     true, {"Error: no name specified after -name argument.  String expected."}, "f.ttf", defaultSizes, tga,
+     font, "", false},
+    {{"f.ttf", "other.ttf", "-size", "20"},
+     false, {"Error: Unknown argument - \"other.ttf\".", usage}, "f.ttf", {}, {}, font, "", false},
+    {{"f.ttf", "-noXOffsetWarnings", "-NOXOFFSETWARNINGS", "-verbose", "-", "/"},
+     true, {}, "f.ttf", defaultSizes, tga, font, "", true},
+    {{"/abs/f.ttf"}, false, {"Error: No font file name specified.", usage}, "", {}, {}, font, "", false},
+    {{"", "f.ttf", ""}, true, {}, "f.ttf", defaultSizes, tga, font, "", false},
+    {{"Mixed/Case.TTF"}, true, {}, "Mixed/Case.TTF", defaultSizes, tga, font, "", false},
+};
+
+TEST(ArgumentsTest, TableOfCommandLines)
+{
+    for (const Case& c : cases) {
+        std::string joined;
+        for (const std::string& a : c.arguments)
+            joined += "[" + a + "] ";
+        SCOPED_TRACE(joined);
+        std::ostringstream out, err;
+        FontConverter converter(out, err);
+        std::vector<const char*> argv = {"glyphkiln"};
+        for (const std::string& a : c.arguments)
+            argv.push_back(a.c_str());
+        EXPECT_EQ(converter.parseArguments(int(argv.size()), argv.data()), c.accepted);
+        EXPECT_EQ(lines(err.str()), c.errLines);
+        EXPECT_EQ(converter.fontFileName, c.fontFileName);
+        if (c.accepted) {
+            EXPECT_EQ(converter.sizes, c.sizes);
+            EXPECT_EQ(converter.textureFormats, c.formats);
+        }
+        EXPECT_EQ(converter.xOffsetFix, c.fix);
+        EXPECT_EQ(converter.name, c.name);
+        EXPECT_EQ(converter.noXOffsetWarnings, c.quiet);
+    }
+}
+
+TEST(ArgumentsTest, TextHelpers)
+{
+    EXPECT_EQ(toLower("AbC-xYz_09\xC4"), "abc-xyz_09\xC4");
+    EXPECT_EQ(toDecimal(-2147483647 - 1), "-2147483648");
+    EXPECT_EQ(toDecimal(0), "0");
+    EXPECT_EQ(toDecimal(48), "48");
+}
+
+} // namespace
+} // namespace glyphkiln
