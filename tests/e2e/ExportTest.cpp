@@ -1,0 +1,279 @@
+#include "Package.h"
+#include "glyph/CharacterText.h"
+#include "glyph/FontEngine.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace glyphkiln {
+namespace {
+
+const std::vector<std::string> banner = {"Glyphkiln v1.02.", "Converts fonts into bitmap fonts for the Doom 3 engine."};
+
+class ExportTest : public ::testing::Test {
+protected:
+    std::string font(const std::string& path) const { return test::relativePath(path, work.path()); }
+
+    test::RunResult run(const std::vector<std::string>& arguments) const
+    {
+        return test::runConverter(arguments, work.path());
+    }
+
+    // Number of pages of a size, counted from the files of one format.
+    int pageCount(const std::string& name, int32_t size, const std::string& format = "tga") const
+    {
+        int count = 0;
+        while (test::exists(work / (name + "/" + name + "_" + std::to_string(count) + "_" + std::to_string(size) +
+                                    "." + format)))
+            ++count;
+        return count;
+    }
+
+    // The font x offset the survey finds at a size, from the library itself.
+    static int32_t fontXOffset(const std::string& path, int32_t size)
+    {
+        FontEngine engine;
+        auto face = engine.openFace(path);
+        face->setPointSize(float(size));
+        std::ostringstream ignored;
+        face->surveyXOffsets(ignored);
+        return face->getMaxNegativeXOffset();
+    }
+
+    // The standard output of a successful size.
+    std::vector<std::string> sizeLines(const std::string& name, int32_t size, const std::string& offsetLine,
+                                       const std::vector<std::string>& formats) const
+    {
+        std::vector<std::string> lines = {"Exporting " + name + " " + std::to_string(size) + "pt."};
+        if (!offsetLine.empty())
+            lines.push_back(offsetLine);
+        const int pages = pageCount(name, size, formats.front());
+        for (int page = 0; page < pages; ++page)
+            for (const std::string& format : formats)
+                lines.push_back("Wrote texture page \"" + name + "/" + name + "_" + std::to_string(page) + "_" +
+                                std::to_string(size) + "." + format + "\".");
+        lines.push_back("Font exported successfully.");
+        return lines;
+    }
+
+    static std::string offsetLine(int32_t offset)
+    {
+        return "This font will be offset by " + std::to_string(offset) + " pixels.";
+    }
+
+    test::TemporaryDirectory work;
+};
+
+TEST_F(ExportTest, DefaultRunPrintsEveryLineAndWritesThreeSizes)
+{
+    const test::RunResult result = run({font(test::dejaVuSans)});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    std::vector<std::string> expected = banner;
+    for (int32_t size : {12, 24, 48}) {
+        EXPECT_GE(pageCount("DejaVu_Sans", size), 1);
+        for (const std::string& line :
+             sizeLines("DejaVu_Sans", size, offsetLine(fontXOffset(test::dejaVuSans, size)), {"tga"}))
+            expected.push_back(line);
+    }
+    EXPECT_EQ(test::splitLines(result.out), expected);
+    for (const auto& [size, scale] : std::vector<std::pair<int, float>>{{12, 4.0f}, {24, 2.0f}, {48, 1.0f}}) {
+        const test::FontData data = test::readFontData(work / ("DejaVu_Sans/fontImage_" + std::to_string(size) + ".dat"));
+        ASSERT_TRUE(data.complete) << size;
+        EXPECT_EQ(data.glyphScale, scale);
+        EXPECT_EQ(data.name, "fonts/fontImage_" + std::to_string(size));
+    }
+    for (const std::string& entry : test::listDirectory(work / "DejaVu_Sans"))
+        EXPECT_NE(entry[0], '.') << "no temporary file is left: " << entry;
+}
+
+TEST_F(ExportTest, SizesRunSmallestFirstAndRepeatedSizesRunTwice)
+{
+    const test::RunResult result =
+        run({font(test::dejaVuSans), "-size", "24", "-size", "12", "-size", "24", "-noXOffsetWarnings"});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    std::vector<std::string> expected = banner;
+    for (int32_t size : {12, 24, 24})
+        for (const std::string& line : sizeLines("DejaVu_Sans", size, "", {"tga"}))
+            expected.push_back(line);
+    EXPECT_EQ(test::splitLines(result.out), expected);
+    EXPECT_EQ(test::readFontData(work / "DejaVu_Sans/fontImage_12.dat").glyphScale, 2.0f);
+    EXPECT_EQ(test::readFontData(work / "DejaVu_Sans/fontImage_24.dat").glyphScale, 1.0f);
+    EXPECT_FALSE(test::exists(work / "DejaVu_Sans/fontImage_48.dat"));
+}
+
+TEST_F(ExportTest, SummaryLineOfEachFixType)
+{
+    const std::string none =
+        " characters have a modified x offset. Export with the \"-xOffsetFixType\" switch to fix this font or the "
+        "glyphs that use this feature. The default Doom 3 font renderer will render this exported data very "
+        "poorly. Export will continue without fixing the font.";
+    const std::string glyph =
+        " characters have a negative x offset. Export with the \"-xOffsetFixType font\" switch to automatically "
+        "account for this (font will then be offset on the x axis). This operation will continue to export "
+        "without fixing the font (only the glyphs will be fixed that make use of the negative x offset, though "
+        "they still will not render perfectly).";
+    FontEngine engine;
+    auto face = engine.openFace(test::dejaVuSans);
+    face->setPointSize(12);
+    std::ostringstream ignored;
+    face->surveyXOffsets(ignored);
+    const int32_t modified = face->getNegativeXOffsetCount() + face->getPositiveXOffsetCount();
+    const int32_t negative = face->getNegativeXOffsetCount();
+    ASSERT_GT(negative, 0);
+
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"none", "Warning: " + std::to_string(modified) + " out of 256" + none + "\n"},
+        {"glyph", "Warning: " + std::to_string(negative) + " out of 256" + glyph + "\n"},
+        {"FONT", ""},
+    };
+    for (const auto& [fix, err] : cases) {
+        const test::RunResult result = run({font(test::dejaVuSans), "-size", "12", "-xOffsetFix", fix});
+        EXPECT_EQ(result.exitStatus, 0) << fix;
+        EXPECT_EQ(result.err, err) << fix;
+        const std::vector<std::string> lines = test::splitLines(result.out);
+        ASSERT_GE(lines.size(), 4u);
+        EXPECT_EQ(lines[3] == offsetLine(face->getMaxNegativeXOffset()), fix == "FONT") << fix;
+    }
+}
+
+TEST_F(ExportTest, TwoFormatsAndAGivenName)
+{
+    const test::RunResult result =
+        run({font(test::dejaVuSans), "-size", "24", "-textureFormat", "tga", "-textureFormat", "DDS", "-name",
+             "MyFont", "-noXOffsetWarnings"});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    std::vector<std::string> expected = banner;
+    for (const std::string& line : sizeLines("myfont", 24, "", {"tga", "dds"}))
+        expected.push_back(line);
+    EXPECT_EQ(test::splitLines(result.out), expected);
+    const int pages = pageCount("myfont", 24);
+    EXPECT_EQ(pageCount("myfont", 24, "dds"), pages);
+    const test::FontData data = test::readFontData(work / "myfont/fontImage_24.dat");
+    ASSERT_TRUE(data.complete);
+    EXPECT_EQ(data.records['A'].shaderName.rfind("fonts/myfont_", 0), 0u);
+    for (int page = 0; page < pages; ++page) {
+        const std::string base = work / ("myfont/myfont_" + std::to_string(page) + "_24");
+        const test::DecodedImage tga = test::decodeImage(base + ".tga");
+        const test::DecodedImage dds = test::decodeImage(base + ".dds");
+        ASSERT_TRUE(tga.loaded && dds.loaded);
+        int worst = 0;
+        for (int32_t y = 0; y < 256; ++y)
+            for (int32_t x = 0; x < 256; ++x)
+                worst = std::max(worst, std::abs(int(tga.alpha(x, y)) - int(dds.alpha(x, y))));
+        // DXT5 keeps alpha as eight levels per 4 × 4 block: within one level step.
+        EXPECT_LE(worst, 255 / 7) << "page " << page;
+    }
+}
+
+TEST_F(ExportTest, ShaderNamesMustFitTheirField)
+{
+    // "fonts/" + 17 characters + "_0_12" + ".tga" is exactly 32 bytes; size 120 makes it 33.
+    const std::string name = "seventeen_letters";
+    const test::RunResult result =
+        run({font(test::dejaVuSans), "-name", name, "-size", "12", "-size", "120", "-noXOffsetWarnings"});
+    EXPECT_EQ(result.exitStatus, -1);
+    EXPECT_EQ(result.err, "Error: The shader name \"fonts/seventeen_letters_0_120.tga\" is longer than 32 "
+                          "characters. Choose a shorter font name with -name.\n");
+    std::vector<std::string> expected = banner;
+    for (const std::string& line : sizeLines(name, 12, "", {"tga"}))
+        expected.push_back(line);
+    expected.push_back("Exporting seventeen_letters 120pt.");
+    EXPECT_EQ(test::splitLines(result.out), expected);
+    const test::FontData data = test::readFontData(work / (name + "/fontImage_12.dat"));
+    ASSERT_TRUE(data.complete);
+    EXPECT_EQ(data.records['A'].shaderName.size(), 32u);
+    EXPECT_EQ(std::string(data.bytes.begin() + 'A' * 80 + 48, data.bytes.begin() + 'A' * 80 + 80),
+              data.records['A'].shaderName);
+    for (const std::string& entry : test::listDirectory(work / name))
+        EXPECT_EQ(entry.find("120"), std::string::npos) << entry;
+}
+
+TEST_F(ExportTest, DefaultNameOfTwentyCharactersIsTooLongAtTwoDigitSizes)
+{
+    test::TemporaryDirectory fonts;
+    const std::string bdf = test::relativePath(fonts / "long.bdf", work.path());
+    {
+        std::ifstream in(test::tinyBdf());
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        text.replace(text.find("Tiny Test"), 9, "Twenty Character Nam");
+        test::writeFile(fonts / "long.bdf", std::vector<uint8_t>(text.begin(), text.end()));
+    }
+    const test::RunResult result = run({bdf, "-size", "8"});
+    EXPECT_EQ(result.exitStatus, -1);
+    EXPECT_EQ(result.err, "Error: The shader name \"fonts/Twenty_Character_Nam_0_8.tga\" is longer than 32 "
+                          "characters. Choose a shorter font name with -name.\n");
+    EXPECT_FALSE(test::exists(work / "Twenty_Character_Nam"));
+}
+
+TEST_F(ExportTest, FailuresPrintOneErrorLine)
+{
+    test::TemporaryDirectory fonts;
+    const std::string brokenPath = test::fontWithBrokenGlyph(fonts, 'A');
+    const std::string broken = test::relativePath(brokenPath, work.path());
+    // Accented capitals are built from the broken A and fail with it.
+    std::string unloadable;
+    {
+        FontEngine engine;
+        auto face = engine.openFace(brokenPath);
+        face->setPointSize(12);
+        for (int32_t code = 0; code < 256; ++code)
+            if (!face->renderGlyph(face->getGlyphIndex(code), XOffsetFix::none))
+                unloadable += "Warning: unable to load character code " + describeCharacter(code) + "\n";
+    }
+    ASSERT_EQ(unloadable.rfind("Warning: unable to load character code \"A\" (\\65)\n", 0), 0u);
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::string> out;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {{"missing.ttf"}, {}, "Error: Unable to load font missing.ttf\n"},
+        {{font(test::fixedPcfGz)}, {"Exporting Fixed 12pt."}, "Error: Unable to set the font size.\n"},
+        {{font(test::dejaVuSans), "-size", "0"}, {"Exporting DejaVu_Sans 0pt."}, "Error: Unable to set the font size.\n"},
+        {{broken, "-size", "12"},
+         {"Exporting DejaVu_Sans 12pt.", offsetLine(fontXOffset(test::dejaVuSans, 12))},
+         unloadable + "Error: Unable to export font.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        const test::RunResult result = run(c.arguments);
+        EXPECT_EQ(result.exitStatus, -1);
+        std::vector<std::string> expected = banner;
+        expected.insert(expected.end(), c.out.begin(), c.out.end());
+        EXPECT_EQ(test::splitLines(result.out), expected);
+        EXPECT_EQ(result.err, c.err);
+    }
+    EXPECT_FALSE(test::exists(work / "DejaVu_Sans"));
+    EXPECT_FALSE(test::exists(work / "Fixed"));
+}
+
+TEST_F(ExportTest, AnUnwritableDirectoryIsAnError)
+{
+    test::writeFile(work / "blocked", {1});
+    const test::RunResult result =
+        run({font(test::dejaVuSans), "-size", "12", "-name", "blocked", "-noXOffsetWarnings"});
+    EXPECT_EQ(result.exitStatus, -1);
+    EXPECT_EQ(result.err, "Error: Unable to write \"blocked/fontImage_12.dat\".\n");
+    EXPECT_EQ(test::readFile(work / "blocked"), std::vector<uint8_t>{1});
+}
+
+TEST_F(ExportTest, HelpAndUsage)
+{
+    const std::string usage = "Usage: Glyphkiln <font file name> [-size <point size>] [-xOffsetFix <fix type>] "
+                              "[-textureFormat <format>] [-noXOffsetWarnings] [-name <name>] \n";
+    const test::RunResult help = run({"-?"});
+    EXPECT_EQ(help.exitStatus, -1);
+    EXPECT_EQ(help.err, usage);
+    EXPECT_EQ(test::splitLines(help.out), banner);
+    const test::RunResult two = run({"a.ttf", "b.ttf"});
+    EXPECT_EQ(two.exitStatus, -1);
+    EXPECT_EQ(two.err, "Error: Unknown argument - \"b.ttf\".\n" + usage);
+    EXPECT_TRUE(test::listDirectory(work.path()).empty());
+}
+
+} // namespace
+} // namespace glyphkiln
