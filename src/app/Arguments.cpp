@@ -29,7 +29,8 @@ void FontConverter::printUsage()
         << "[-xOffsetFix <fix type>] "
         << "[-textureFormat <format>] "
         << "[-noXOffsetWarnings] "
-        << "[-name <name>] " << std::endl;
+        << "[-name <name>] "
+        << "[-codePage <code page>] " << std::endl;
 }
 
 bool FontConverter::parseArguments(int argc, const char* const* argv)
@@ -94,6 +95,12 @@ bool FontConverter::parseArguments(int argc, const char* const* argv)
                 continue;
             }
             name = toLower(argv[++i]);
+        } else if (option == toLower("codePage")) {
+            if (!hasValue) {
+                err << "Error: no code page specified after -codePage argument.  String expected." << std::endl;
+                continue;
+            }
+            codePageName = argv[++i];
         } else if (option == "?") {
             printUsage();
             return false;

@@ -29,6 +29,9 @@ bool FontConverter::init(int argc, const char* const* argv)
     startImageLibrary();
     if (!checkTextureFormats())
         return false;
+    std::unique_ptr<CodePage> codePage;
+    if (!openCodePage(codePage))
+        return false;
     if (!fontEngine.start()) {
         err << "Error: Unable to load the FreeType font engine." << std::endl;
         return false;
@@ -38,6 +41,8 @@ bool FontConverter::init(int argc, const char* const* argv)
         err << "Error: Unable to load font " << fontFileName << std::endl;
         return false;
     }
+    if (codePage && !applyCodePage(std::move(codePage)))
+        return false;
     if (name.empty())
         name = fontFace->getDefaultFontName();
     return true;
@@ -54,6 +59,34 @@ bool FontConverter::checkTextureFormats()
             return false;
         }
     }
+    return true;
+}
+
+// Builds the code page that -codePage names; leaves `codePage` null without the option.
+bool FontConverter::openCodePage(std::unique_ptr<CodePage>& codePage)
+{
+    if (!codePageName)
+        return true;
+    codePage = CodePage::open(*codePageName);
+    if (codePage)
+        return true;
+    err << "Error: Unknown or multi-byte code page \"" << *codePageName << "\"." << std::endl;
+    return false;
+}
+
+// Hands the code page to the face, which then looks codes up in its Unicode
+// charmap, and warns when the code page puts a character where the engine's
+// default renderer never draws one.
+bool FontConverter::applyCodePage(std::unique_ptr<CodePage> codePage)
+{
+    const uint32_t last = codePage->codePoint(255);
+    if (!fontFace->setCodePage(std::move(codePage))) {
+        err << "Error: The font has no Unicode character map, which -codePage needs." << std::endl;
+        return false;
+    }
+    if (isPrintableCodePoint(last))
+        err << "Warning: character code 255 (\"" << toUtf8(last)
+            << "\") is never drawn by the engine's default font renderer." << std::endl;
     return true;
 }
 

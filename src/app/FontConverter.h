@@ -11,6 +11,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,9 +57,13 @@ public:
     std::vector<std::string> textureFormats;
     bool noXOffsetWarnings = false;
     std::string name;
+    /// The -codePage value as given; none without the option.
+    std::optional<std::string> codePageName;
 
 private:
     bool checkTextureFormats();
+    bool openCodePage(std::unique_ptr<CodePage>& codePage);
+    bool applyCodePage(std::unique_ptr<CodePage> codePage);
     bool shaderNameFits(const std::string& pageName);
     bool savePages(std::vector<StagedFile>& staged);
 

@@ -8,4 +8,11 @@ namespace glyphkiln {
 /// A character code as text for messages: `"A" (\65)`; unprintable codes show no character.
 std::string describeCharacter(int32_t code);
 
+/// A Unicode code point in UTF-8; empty for a value that is no code point.
+std::string toUtf8(uint32_t codePoint);
+
+/// True for a code point that stands for a visible or spacing character: neither
+/// a control character nor a surrogate.
+bool isPrintableCodePoint(uint32_t codePoint);
+
 } // namespace glyphkiln

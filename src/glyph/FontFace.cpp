@@ -82,7 +82,22 @@ int32_t FontFace::getPointSize() const
 
 uint32_t FontFace::getGlyphIndex(int32_t code) const
 {
-    return FT_Get_Char_Index(face, FT_ULong(uint32_t(code)));
+    if (!codePage)
+        return FT_Get_Char_Index(face, FT_ULong(uint32_t(code)));
+    const uint32_t codePoint = codePage->codePoint(code);
+    if (codePoint == CodePage::undefined)
+        return 0;
+    return FT_Get_Char_Index(face, FT_ULong(codePoint));
+}
+
+bool FontFace::setCodePage(std::unique_ptr<CodePage> newCodePage)
+{
+    codePage.reset();
+    error = FT_Select_Charmap(face, FT_ENCODING_UNICODE);
+    if (error != 0)
+        return false;
+    codePage = std::move(newCodePage);
+    return true;
 }
 
 std::string FontFace::getDefaultFontName() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CodePage.h"
 #include "FreeTypeStatus.h"
 #include "RenderedGlyph.h"
 #include "XOffsetFix.h"
@@ -26,8 +27,14 @@ public:
     bool setPointSize(float size);
     /// The size last set, truncated toward zero.
     int32_t getPointSize() const;
-    /// The glyph index of a character code in the face's charmap; 0 when unmapped.
+    /// The glyph index of a character code: through the code page into the Unicode
+    /// charmap when one is set, else in the face's charmap; 0 when unmapped.
     uint32_t getGlyphIndex(int32_t code) const;
+    /// Makes the codes go through `codePage`, selecting the face's Unicode
+    /// charmap; false, and no code page set, when the face has none.
+    bool setCodePage(std::unique_ptr<CodePage> codePage);
+    /// The code page set, or null.
+    const CodePage* getCodePage() const { return codePage.get(); }
     /// The family name with spaces as underscores, cut to 20 characters, made safe
     /// as a file name; `path`'s base name stands in for a missing or unusable one.
     std::string getDefaultFontName() const;
@@ -54,6 +61,7 @@ private:
     int32_t negativeXOffsetCount = 0;
     int32_t positiveXOffsetCount = 0;
     std::string path;
+    std::unique_ptr<CodePage> codePage;
 };
 
 } // namespace glyphkiln

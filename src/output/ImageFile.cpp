@@ -14,6 +14,17 @@ ILenum typeFromPath(const std::string& path)
     return ilTypeFromExt(path.c_str());
 }
 
+// The image library leaves the high bytes of the TGA header's x and y origin
+// uninitialised, so the same page would give different files from run to run.
+// Both origins are 0.
+bool clearTgaOrigin(std::FILE* stream)
+{
+    const unsigned char zeros[4] = {0, 0, 0, 0};
+    const long end = std::ftell(stream);
+    return end >= 18 && std::fseek(stream, 8, SEEK_SET) == 0 && std::fwrite(zeros, 1, 4, stream) == 4 &&
+           std::fseek(stream, end, SEEK_SET) == 0;
+}
+
 bool writeTo(Image& image, ILenum type, std::FILE* stream)
 {
     image.bind();
@@ -23,7 +34,9 @@ bool writeTo(Image& image, ILenum type, std::FILE* stream)
         if (iluBuildMipmaps() != IL_TRUE)
             return false;
     }
-    return ilSaveF(type, stream) != 0;
+    if (ilSaveF(type, stream) == 0)
+        return false;
+    return type != IL_TGA || clearTgaOrigin(stream);
 }
 
 } // namespace

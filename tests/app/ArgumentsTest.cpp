@@ -8,7 +8,7 @@ namespace glyphkiln {
 namespace {
 
 const std::string usage = "Usage: Glyphkiln <font file name> [-size <point size>] [-xOffsetFix <fix type>] "
-                          "[-textureFormat <format>] [-noXOffsetWarnings] [-name <name>] ";
+                          "[-textureFormat <format>] [-noXOffsetWarnings] [-name <name>] [-codePage <code page>] ";
 
 struct Case {
     std::vector<std::string> arguments;

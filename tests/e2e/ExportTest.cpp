@@ -264,7 +264,7 @@ TEST_F(ExportTest, AnUnwritableDirectoryIsAnError)
 TEST_F(ExportTest, HelpAndUsage)
 {
     const std::string usage = "Usage: Glyphkiln <font file name> [-size <point size>] [-xOffsetFix <fix type>] "
-                              "[-textureFormat <format>] [-noXOffsetWarnings] [-name <name>] \n";
+                              "[-textureFormat <format>] [-noXOffsetWarnings] [-name <name>] [-codePage <code page>] \n";
     const test::RunResult help = run({"-?"});
     EXPECT_EQ(help.exitStatus, -1);
     EXPECT_EQ(help.err, usage);

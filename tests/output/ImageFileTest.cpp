@@ -45,6 +45,8 @@ TEST_F(ImageFileTest, TgaHoldsThePageFlippedForTheWriterAndDecodesToIt)
     const std::vector<uint8_t> raw = test::readFile(directory / "page.tga");
     ASSERT_GE(raw.size(), 18u + 256 * 256 * 4);
     EXPECT_EQ(raw[17] & 0x20, 0) << "bottom-left origin";
+    EXPECT_EQ(std::vector<uint8_t>(raw.begin() + 8, raw.begin() + 12), std::vector<uint8_t>(4, 0))
+        << "x and y origin are 0, not whatever memory held";
     const size_t pixelStart = 18 + raw[0];
     auto storedAlpha = [&](int row, int column) { return raw[pixelStart + (size_t(row) * 256 + column) * 4 + 3]; };
     EXPECT_EQ(storedAlpha(246, 0), 255);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace glyphkiln {
+
+/// The Unicode code points of the 256 character codes of a single-byte code
+/// page, as the C library's iconv converts them.
+class CodePage {
+public:
+    /// What `codePoint` answers for a code that the code page leaves undefined.
+    static constexpr uint32_t undefined = 0xFFFFFFFF;
+
+    /// Builds the table of the code page that iconv knows as `name`; null when
+    /// iconv does not know it or it is not a single-byte encoding.
+    static std::unique_ptr<CodePage> open(const std::string& name);
+
+    /// The code point of a character code 0 to 255, or `undefined`.
+    uint32_t codePoint(int32_t code) const;
+    /// The name the code page was opened with.
+    const std::string& getName() const { return name; }
+
+private:
+    CodePage() = default;
+
+    std::string name;
+    std::array<uint32_t, 256> codePoints{};
+};
+
+} // namespace glyphkiln

@@ -1,0 +1,252 @@
+#include "DecodedImage.h"
+#include "TestSupport.h"
+#include "glyph/FontEngine.h"
+#include "glyph/FontFace.h"
+#include "glyph/RenderedGlyph.h"
+
+#include <cstring>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace glyphkiln {
+namespace {
+
+const int32_t recordBytes = 80;
+
+// One record of a font-data file, read field by field from its bytes.
+struct Record {
+    int32_t top = 0;
+    int32_t pitch = 0;
+    int32_t xSkip = 0;
+    int32_t imageWidth = 0;
+    int32_t imageHeight = 0;
+    float s = 0;
+    float t = 0;
+    std::string shaderName;
+    std::vector<uint8_t> bytes;
+};
+
+int32_t readInt(const uint8_t* bytes)
+{
+    return int32_t(uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
+                   uint32_t(bytes[3]) << 24);
+}
+
+float readFloat(const uint8_t* bytes)
+{
+    const int32_t bits = readInt(bytes);
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+Record readRecord(const std::vector<uint8_t>& file, int32_t code)
+{
+    Record record;
+    const uint8_t* bytes = file.data() + code * recordBytes;
+    record.bytes.assign(bytes, bytes + recordBytes);
+    record.top = readInt(bytes + 4);
+    record.pitch = readInt(bytes + 12);
+    record.xSkip = readInt(bytes + 16);
+    record.imageWidth = readInt(bytes + 20);
+    record.imageHeight = readInt(bytes + 24);
+    record.s = readFloat(bytes + 28);
+    record.t = readFloat(bytes + 32);
+    record.shaderName = std::string(reinterpret_cast<const char*>(bytes + 48), 32);
+    record.shaderName.resize(std::strlen(record.shaderName.c_str()));
+    return record;
+}
+
+class CodePageExportTest : public ::testing::Test {
+protected:
+    // Runs the converter on DejaVu Sans in the temporary directory.
+    test::RunResult convert(std::vector<std::string> arguments)
+    {
+        arguments.insert(arguments.begin(), test::relativePath(test::dejaVuSans, directory.path()));
+        return test::runConverter(arguments, directory.path());
+    }
+
+    std::vector<uint8_t> fontData(int32_t size) const
+    {
+        return test::readFile(directory / ("DejaVu_Sans/fontImage_" + std::to_string(size) + ".dat"));
+    }
+
+    // Checks that code `code`'s record and its pixels on its page are those of
+    // the character `codePoint` rendered by FreeType at `size` without any fix.
+    void expectGlyphOf(const std::vector<uint8_t>& file, int32_t code, uint32_t codePoint, int32_t size)
+    {
+        SCOPED_TRACE("code " + std::to_string(code) + ", U+" + std::to_string(codePoint));
+        FontEngine engine;
+        const auto face = engine.openFace(test::dejaVuSans);
+        ASSERT_NE(face, nullptr);
+        ASSERT_TRUE(face->setPointSize(float(size)));
+        FT_Face handle = face->handle();
+        const FT_UInt index = FT_Get_Char_Index(handle, codePoint);
+        ASSERT_NE(index, 0u);
+        ASSERT_EQ(FT_Load_Glyph(handle, index, glyphLoadFlags(handle)), 0);
+        const FT_GlyphSlot slot = handle->glyph;
+        ASSERT_EQ(slot->bitmap.pixel_mode, FT_PIXEL_MODE_GRAY);
+        ASSERT_GT(slot->bitmap.width * slot->bitmap.rows, 0u) << "a character with pixels to compare";
+
+        const Record record = readRecord(file, code);
+        EXPECT_EQ(record.imageWidth, int32_t(slot->bitmap.width));
+        EXPECT_EQ(record.imageHeight, int32_t(slot->bitmap.rows));
+        EXPECT_EQ(record.top, slot->bitmap_top);
+        EXPECT_EQ(record.pitch, slot->bitmap_left);
+        EXPECT_EQ(record.xSkip, int32_t(slot->advance.x / 64));
+
+        ASSERT_EQ(record.shaderName.rfind("fonts/", 0), 0u);
+        const std::string page = record.shaderName.substr(6);
+        const test::DecodedImage image = test::decodeImage(directory / ("DejaVu_Sans/" + page));
+        ASSERT_TRUE(image.loaded) << page;
+        const int32_t left = int32_t(record.s * float(image.width));
+        const int32_t top = int32_t(record.t * float(image.height));
+        int32_t differing = 0;
+        for (int32_t row = 0; row < record.imageHeight; ++row)
+            for (int32_t column = 0; column < record.imageWidth; ++column)
+                if (image.alpha(left + column, top + row) != slot->bitmap.buffer[row * slot->bitmap.pitch + column])
+                    ++differing;
+        EXPECT_EQ(differing, 0) << "pixels that differ on " << page;
+    }
+
+    test::TemporaryDirectory directory;
+};
+
+TEST_F(CodePageExportTest, CodesHoldTheCodePagesCharacters)
+{
+    // The option's name and value are matched without regard to case.
+    const test::RunResult run = convert({"-size", "24", "-xOffsetFix", "none", "-CODEPAGE", "cp1251"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    const std::vector<uint8_t> file = fontData(24);
+    ASSERT_EQ(file.size(), 20548u);
+    expectGlyphOf(file, 0xC0, 0x410, 24);
+    expectGlyphOf(file, 0xFF, 0x44F, 24);
+    expectGlyphOf(file, 0xB8, 0x451, 24);
+    expectGlyphOf(file, 0x41, 0x41, 24);
+}
+
+TEST_F(CodePageExportTest, WithoutTheOptionCodesAreLatin1)
+{
+    const test::RunResult run = convert({"-size", "24", "-xOffsetFix", "none"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    const std::vector<uint8_t> file = fontData(24);
+    ASSERT_EQ(file.size(), 20548u);
+    expectGlyphOf(file, 0xC0, 0xC0, 24);
+    expectGlyphOf(file, 0xFF, 0xFF, 24);
+}
+
+TEST_F(CodePageExportTest, AnUndefinedCodeGetsTheMissingGlyphsRecord)
+{
+    {
+        FontEngine engine;
+        const auto face = engine.openFace(test::dejaVuSans);
+        ASSERT_NE(face, nullptr);
+        ASSERT_EQ(FT_Get_Char_Index(face->handle(), 0), 0u) << "code 0 must show the missing glyph";
+    }
+    const test::RunResult run = convert({"-size", "24", "-codePage", "CP1251"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    const std::vector<uint8_t> file = fontData(24);
+    ASSERT_EQ(file.size(), 20548u);
+    EXPECT_EQ(readRecord(file, 0x98).bytes, readRecord(file, 0).bytes);
+    EXPECT_NE(readRecord(file, 0xC0).bytes, readRecord(file, 0).bytes);
+}
+
+// Latin-1 maps every code to the character of the same number, which is what a
+// run without a code page looks up: every file and line must come out the same,
+// apart from the warning that code 255 holds "ÿ".
+TEST_F(CodePageExportTest, TheLatin1CodePageGivesThePlainRunsPackage)
+{
+    const test::RunResult plain = convert({"-textureFormat", "tga", "-textureFormat", "dds"});
+    ASSERT_EQ(plain.exitStatus, 0) << plain.err;
+    const std::string plainDirectory = directory / "plain";
+    std::filesystem::rename(directory / "DejaVu_Sans", plainDirectory);
+
+    const test::RunResult latin1 =
+        convert({"-textureFormat", "tga", "-textureFormat", "dds", "-codePage", "ISO-8859-1"});
+    ASSERT_EQ(latin1.exitStatus, 0) << latin1.err;
+    EXPECT_EQ(latin1.out, plain.out);
+    EXPECT_EQ(latin1.err,
+              "Warning: character code 255 (\"\xC3\xBF\") is never drawn by the engine's default font renderer.\n" +
+                  plain.err);
+
+    const std::vector<std::string> names = test::listDirectory(plainDirectory);
+    ASSERT_EQ(test::listDirectory(directory / "DejaVu_Sans"), names);
+    for (const std::string& name : names) {
+        const std::string plainFile = plainDirectory + "/" + name;
+        const std::string latin1File = directory / ("DejaVu_Sans/" + name);
+        if (name.size() > 4 && name.substr(name.size() - 4) == ".tga") {
+            // The image library leaves two bytes of the TGA header undefined, so
+            // pages are compared by their pixels.
+            const test::DecodedImage expected = test::decodeImage(plainFile);
+            const test::DecodedImage actual = test::decodeImage(latin1File);
+            ASSERT_TRUE(expected.loaded && actual.loaded) << name;
+            EXPECT_TRUE(actual.rgba == expected.rgba) << name;
+        } else {
+            EXPECT_TRUE(test::readFile(latin1File) == test::readFile(plainFile)) << name;
+        }
+    }
+}
+
+TEST_F(CodePageExportTest, RefusedCodePagesAndFontsStopBeforeAnythingIsWritten)
+{
+    struct Case {
+        std::string font;
+        std::string codePage;
+        std::string error;
+    };
+    const std::string dejaVu = test::relativePath(test::dejaVuSans, directory.path());
+    const std::string noUnicode = test::relativePath(std::string(GLYPHKILN_FIXTURES) + "/no-unicode.bdf",
+                                                     directory.path());
+    const Case cases[] = {
+        {dejaVu, "NO-SUCH-CODE-PAGE", "Error: Unknown or multi-byte code page \"NO-SUCH-CODE-PAGE\"."},
+        {dejaVu, "utf-8", "Error: Unknown or multi-byte code page \"utf-8\"."},
+        {dejaVu, "SHIFT_JIS", "Error: Unknown or multi-byte code page \"SHIFT_JIS\"."},
+        {dejaVu, "", "Error: Unknown or multi-byte code page \"\"."},
+        {noUnicode, "CP1251", "Error: The font has no Unicode character map, which -codePage needs."},
+    };
+    for (const Case& c : cases) {
+        const test::RunResult run =
+            test::runConverter({c.font, "-size", "12", "-codePage", c.codePage}, directory.path());
+        EXPECT_EQ(run.exitStatus, -1) << c.codePage;
+        EXPECT_EQ(run.err, c.error + "\n");
+        EXPECT_EQ(test::splitLines(run.out).size(), 2u) << "the banner only:\n" << run.out;
+        EXPECT_TRUE(test::listDirectory(directory.path()).empty()) << c.codePage;
+    }
+}
+
+TEST_F(CodePageExportTest, WarnsWhenCode255HoldsACharacter)
+{
+    const test::RunResult russian = convert({"-size", "12", "-noXOffsetWarnings", "-codePage", "CP1251"});
+    EXPECT_EQ(russian.exitStatus, 0);
+    EXPECT_EQ(russian.err,
+              "Warning: character code 255 (\"\xD1\x8F\") is never drawn by the engine's default font renderer.\n");
+
+    // Windows-1253 leaves code 255 undefined.
+    const test::RunResult greek = convert({"-size", "12", "-noXOffsetWarnings", "-codePage", "CP1253"});
+    EXPECT_EQ(greek.exitStatus, 0);
+    EXPECT_EQ(greek.err, "");
+}
+
+TEST_F(CodePageExportTest, AMissingValueIsReportedAndTheRunGoesOn)
+{
+    const test::RunResult plain = convert({"-size", "12"});
+    ASSERT_EQ(plain.exitStatus, 0) << plain.err;
+    const std::vector<uint8_t> expected = fontData(12);
+
+    const test::RunResult run = convert({"-size", "12", "-codePage"});
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.err, "Error: no code page specified after -codePage argument.  String expected.\n" + plain.err);
+    EXPECT_EQ(run.out, plain.out);
+    EXPECT_TRUE(fontData(12) == expected);
+}
+
+TEST_F(CodePageExportTest, TheUsageLineNamesTheOption)
+{
+    const test::RunResult run = test::runConverter({"-?"}, directory.path());
+    EXPECT_EQ(run.exitStatus, -1);
+    EXPECT_EQ(run.err, "Usage: Glyphkiln <font file name> [-size <point size>] [-xOffsetFix <fix type>] "
+                       "[-textureFormat <format>] [-noXOffsetWarnings] [-name <name>] [-codePage <code page>] \n");
+}
+
+} // namespace
+} // namespace glyphkiln
