@@ -49,13 +49,13 @@ void FontDataWriter::writeGlyphRecord(const GlyphRecord& record)
     writeFloat(record.s2);
     writeFloat(record.t2);
     writeInt(int32_t(record.glyph));
-    writeFixedString(record.shaderName, 32);
+    writeFixedString(record.shaderName, shaderNameBytes);
 }
 
 void FontDataWriter::writeTrailer(float glyphScale, const std::string& name)
 {
     writeFloat(glyphScale);
-    writeFixedString(name, 64);
+    writeFixedString(name, fontNameBytes);
 }
 
 bool FontDataWriter::finish()

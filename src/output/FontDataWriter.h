@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../atlas/GlyphRecord.h"
+#include "FontDataLayout.h"
 #include "StagedFile.h"
 
 #include <cstdint>
@@ -8,11 +9,6 @@
 #include <string>
 
 namespace glyphkiln {
-
-/// Size of one glyph record in the font-data file.
-const size_t glyphRecordBytes = 80;
-/// Size of a complete font-data file: 256 records, the glyph scale and the name.
-const size_t fontDataBytes = 256 * glyphRecordBytes + 4 + 64;
 
 /// Writes a font-data file, little-endian whatever the host. The file is written
 /// under a temporary name and appears at its path only on `commit`.
