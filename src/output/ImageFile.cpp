@@ -82,4 +82,22 @@ bool saveImageFile(const Image& image, StagedFile& file)
     return file.finish();
 }
 
+std::unique_ptr<Image> loadImageFile(const std::string& path)
+{
+    auto image = std::make_unique<Image>();
+    image->bind();
+    if (ilLoadImage(path.c_str()) != IL_TRUE) {
+        while (ilGetError() != IL_NO_ERROR) {
+        }
+        return nullptr;
+    }
+    // A file stored bottom row first (TGA's usual origin) arrives that way;
+    // turning it over makes row 0 the top row, where texture coordinate t is 0.
+    if (ilGetInteger(IL_IMAGE_ORIGIN) == IL_ORIGIN_LOWER_LEFT && !image->flip())
+        return nullptr;
+    if (!image->convert(IL_RGBA))
+        return nullptr;
+    return image;
+}
+
 } // namespace glyphkiln

@@ -3,6 +3,7 @@
 #include "Image.h"
 #include "StagedFile.h"
 
+#include <memory>
 #include <string>
 
 namespace glyphkiln {
@@ -16,5 +17,9 @@ bool canWriteImageFormat(const std::string& extension);
 /// Writes a vertically flipped copy of `image` into the staged file, in the
 /// format that its final path's extension names. The image itself is unchanged.
 bool saveImageFile(const Image& image, StagedFile& file);
+
+/// Decodes an image file into an RGBA image whose row 0 is the picture's top
+/// row, whatever origin the file stores; null when the library cannot read it.
+std::unique_ptr<Image> loadImageFile(const std::string& path);
 
 } // namespace glyphkiln

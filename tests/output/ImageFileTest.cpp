@@ -94,6 +94,31 @@ TEST_F(ImageFileTest, DdsIsDxt5WithEveryMipmapAndMatchesTheTgaAlpha)
     EXPECT_EQ(fromDds.alpha(5, 250), 0);
 }
 
+TEST_F(ImageFileTest, LoadingGivesBackThePageTopRowFirstInEveryFormat)
+{
+    auto image = page();
+    const std::vector<uint8_t> before = bytes(*image);
+    for (const std::string format : {"tga", "png", "dds"}) {
+        StagedFile file(directory / ("page." + format));
+        ASSERT_TRUE(saveImageFile(*image, file) && file.commit()) << format;
+        const std::unique_ptr<Image> loaded = loadImageFile(directory / ("page." + format));
+        ASSERT_TRUE(loaded) << format;
+        ASSERT_EQ(loaded->width(), 256);
+        ASSERT_EQ(loaded->height(), 256);
+        ASSERT_EQ(loaded->bytesPerPixel(), 4);
+        const std::vector<uint8_t> after = bytes(*loaded);
+        if (format != "dds") {
+            EXPECT_EQ(after, before) << format;
+        } else {
+            EXPECT_EQ(after[(5 * 256 + 5) * 4 + 3], 255) << "the bar stays at the top";
+            EXPECT_EQ(after[(250 * 256 + 5) * 4 + 3], 0);
+        }
+    }
+    test::writeFile(directory / "broken.tga", {1, 2, 3});
+    EXPECT_FALSE(loadImageFile(directory / "broken.tga"));
+    EXPECT_FALSE(loadImageFile(directory / "missing.tga"));
+}
+
 TEST_F(ImageFileTest, AnUnknownFormatWritesNothing)
 {
     auto image = page();
