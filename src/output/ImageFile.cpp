@@ -82,7 +82,7 @@ bool saveImageFile(const Image& image, StagedFile& file)
     return file.finish();
 }
 
-std::unique_ptr<Image> loadImageFile(const std::string& path)
+std::unique_ptr<Image> loadImageFile(const std::string& path, bool* fileHadAlpha)
 {
     auto image = std::make_unique<Image>();
     image->bind();
@@ -95,6 +95,10 @@ std::unique_ptr<Image> loadImageFile(const std::string& path)
     // turning it over makes row 0 the top row, where texture coordinate t is 0.
     if (ilGetInteger(IL_IMAGE_ORIGIN) == IL_ORIGIN_LOWER_LEFT && !image->flip())
         return nullptr;
+    if (fileHadAlpha != nullptr) {
+        const ILint format = ilGetInteger(IL_IMAGE_FORMAT);
+        *fileHadAlpha = format == IL_RGBA || format == IL_BGRA || format == IL_LUMINANCE_ALPHA;
+    }
     if (!image->convert(IL_RGBA))
         return nullptr;
     return image;

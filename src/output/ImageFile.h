@@ -20,6 +20,7 @@ bool saveImageFile(const Image& image, StagedFile& file);
 
 /// Decodes an image file into an RGBA image whose row 0 is the picture's top
 /// row, whatever origin the file stores; null when the library cannot read it.
-std::unique_ptr<Image> loadImageFile(const std::string& path);
+/// `fileHadAlpha`, when given, tells whether the file itself held an alpha channel.
+std::unique_ptr<Image> loadImageFile(const std::string& path, bool* fileHadAlpha = nullptr);
 
 } // namespace glyphkiln

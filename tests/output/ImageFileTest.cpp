@@ -101,8 +101,10 @@ TEST_F(ImageFileTest, LoadingGivesBackThePageTopRowFirstInEveryFormat)
     for (const std::string format : {"tga", "png", "dds"}) {
         StagedFile file(directory / ("page." + format));
         ASSERT_TRUE(saveImageFile(*image, file) && file.commit()) << format;
-        const std::unique_ptr<Image> loaded = loadImageFile(directory / ("page." + format));
+        bool hadAlpha = false;
+        const std::unique_ptr<Image> loaded = loadImageFile(directory / ("page." + format), &hadAlpha);
         ASSERT_TRUE(loaded) << format;
+        EXPECT_TRUE(hadAlpha) << format;
         ASSERT_EQ(loaded->width(), 256);
         ASSERT_EQ(loaded->height(), 256);
         ASSERT_EQ(loaded->bytesPerPixel(), 4);
@@ -114,6 +116,13 @@ TEST_F(ImageFileTest, LoadingGivesBackThePageTopRowFirstInEveryFormat)
             EXPECT_EQ(after[(250 * 256 + 5) * 4 + 3], 0);
         }
     }
+    auto opaque = page();
+    opaque->convert(IL_RGB);
+    StagedFile rgb(directory / "rgb.tga");
+    ASSERT_TRUE(saveImageFile(*opaque, rgb) && rgb.commit());
+    bool hadAlpha = true;
+    ASSERT_TRUE(loadImageFile(directory / "rgb.tga", &hadAlpha));
+    EXPECT_FALSE(hadAlpha) << "a file without alpha is told apart after conversion";
     test::writeFile(directory / "broken.tga", {1, 2, 3});
     EXPECT_FALSE(loadImageFile(directory / "broken.tga"));
     EXPECT_FALSE(loadImageFile(directory / "missing.tga"));
