@@ -1,0 +1,72 @@
+#include "Canvas.h"
+
+#include "output/ImageFile.h"
+#include "output/Pixels.h"
+
+#include <cmath>
+
+namespace glyphkiln {
+
+namespace {
+
+uint8_t toByte(float value)
+{
+    return uint8_t(std::lround(std::fmin(std::fmax(value, 0.0f), 1.0f) * 255.0f));
+}
+
+} // namespace
+
+Canvas::Canvas(int32_t width, int32_t height, Color background)
+    : pictureWidth(width), pictureHeight(height), image(createBlankImage(width, height)), pixels(image->data())
+{
+    fillRect(*image, Rect{0, 0, width, height}, background);
+}
+
+Color Canvas::pixel(int32_t x, int32_t y) const
+{
+    const uint8_t* p = pixels + (size_t(y) * size_t(pictureWidth) + size_t(x)) * 4;
+    return Color{p[0], p[1], p[2], p[3]};
+}
+
+void Canvas::blend(int32_t x, int32_t y, float r, float g, float b, float a)
+{
+    if (x < 0 || y < 0 || x >= pictureWidth || y >= pictureHeight || a <= 0.0f)
+        return;
+    uint8_t* p = pixels + (size_t(y) * size_t(pictureWidth) + size_t(x)) * 4;
+    // Source over destination with straight alpha; over an opaque destination
+    // this is exactly the engine's blend, src × a + dst × (1 − a).
+    const float destinationAlpha = p[3] / 255.0f;
+    const float kept = destinationAlpha * (1.0f - a);
+    const float alpha = a + kept;
+    const float source[3] = {r, g, b};
+    for (int channel = 0; channel < 3; ++channel)
+        p[channel] = toByte((source[channel] * a + p[channel] / 255.0f * kept) / alpha);
+    p[3] = toByte(alpha);
+}
+
+void Canvas::blendRect(const Rect& rect, Color color)
+{
+    for (int32_t y = rect.y; y < rect.y + rect.height; ++y)
+        for (int32_t x = rect.x; x < rect.x + rect.width; ++x)
+            blend(x, y, color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f);
+}
+
+void Canvas::outline(const Rect& rect, Color color)
+{
+    if (rect.width <= 0 || rect.height <= 0)
+        return;
+    blendRect(Rect{rect.x, rect.y, rect.width, 1}, color);
+    if (rect.height > 1)
+        blendRect(Rect{rect.x, rect.y + rect.height - 1, rect.width, 1}, color);
+    blendRect(Rect{rect.x, rect.y + 1, 1, rect.height - 2}, color);
+    if (rect.width > 1)
+        blendRect(Rect{rect.x + rect.width - 1, rect.y + 1, 1, rect.height - 2}, color);
+}
+
+bool Canvas::savePng(const std::string& path) const
+{
+    StagedFile file(path);
+    return saveImageFile(*image, file) && file.commit();
+}
+
+} // namespace glyphkiln

@@ -1,0 +1,302 @@
+#include "PackageCheck.h"
+
+#include "glyph/CharacterText.h"
+#include "output/ImageFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace glyphkiln {
+
+namespace {
+
+// Texture coordinates are single-precision fractions of 256; anything further
+// from a whole pixel than this is not on a pixel edge.
+const double pixelTolerance = 1e-3;
+
+std::string number(double value)
+{
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
+bool nearWhole(double pixels)
+{
+    return std::fabs(pixels - std::round(pixels)) <= pixelTolerance;
+}
+
+bool hasArea(const GlyphRecord& record)
+{
+    return record.imageWidth > 0 && record.imageHeight > 0;
+}
+
+std::string describeRect(const Rect& rect)
+{
+    return "(" + std::to_string(rect.x) + ", " + std::to_string(rect.y) + ", " + std::to_string(rect.width) + " x " +
+           std::to_string(rect.height) + ")";
+}
+
+bool intersects(const Rect& a, const Rect& b)
+{
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+bool sameRect(const Rect& a, const Rect& b)
+{
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+uint8_t alphaAt(const Image& page, const uint8_t* pixels, int32_t x, int32_t y)
+{
+    return pixels[(size_t(y) * size_t(page.width()) + size_t(x)) * 4 + 3];
+}
+
+} // namespace
+
+Rect recordRectangle(const GlyphRecord& record, int32_t pageWidth, int32_t pageHeight)
+{
+    return Rect{int32_t(std::lround(double(record.s) * pageWidth)), int32_t(std::lround(double(record.t) * pageHeight)),
+                record.imageWidth, record.imageHeight};
+}
+
+PackageCheck::PackageCheck(FontPackage& checked) : package(checked) {}
+
+void PackageCheck::report(const PackageSize& file, int32_t code, const std::string& field, const std::string& message)
+{
+    found.push_back(file.fileName + ", code " + describeCharacter(code) + ", " + field + ": " + message);
+}
+
+void PackageCheck::report(const PackageSize& file, const std::string& message)
+{
+    found.push_back(file.fileName + ": " + message);
+}
+
+bool PackageCheck::run()
+{
+    found.clear();
+    sizes.clear();
+    for (const PackageSize& file : package.sizeFiles())
+        checkSize(file);
+    return found.empty();
+}
+
+void PackageCheck::checkSize(const PackageSize& file)
+{
+    if (!file.present) {
+        report(file, "missing; the engine rejects the whole font without it");
+        return;
+    }
+    if (!file.loaded) {
+        report(file, std::to_string(file.bytes) + " bytes, but the engine accepts only " +
+                         std::to_string(fontDataBytes) + "; it rejects the whole font");
+        return;
+    }
+    const float expectedScale = 48.0f / float(file.size);
+    if (file.data.glyphScale != expectedScale)
+        report(file, "glyphScale is " + number(file.data.glyphScale) + ", but the engine's text scaling needs 48 / " +
+                         std::to_string(file.size) + " = " + number(expectedScale));
+    const std::string expectedName = "fonts/fontImage_" + std::to_string(file.size);
+    if (file.data.name != expectedName)
+        report(file, "name is \"" + file.data.name + "\", expected \"" + expectedName + "\"");
+    for (int32_t code = 0; code < int32_t(glyphRecordCount); ++code)
+        checkRecord(file, code);
+    checkPageFiles(file);
+    checkPixels(file);
+    checkOverlaps(file);
+    summarize(file);
+}
+
+void PackageCheck::checkRecord(const PackageSize& file, int32_t code)
+{
+    const GlyphRecord& record = file.data.glyphs[size_t(code)];
+    if (FontPackage::pageName(record.shaderName).empty())
+        report(file, code, "shaderName", "\"" + record.shaderName + "\" does not begin with \"fonts/\"");
+    if (record.shaderName.size() >= shaderNameBytes)
+        report(file, code, "shaderName",
+               "fills all " + std::to_string(shaderNameBytes) +
+                   " bytes of its field, leaving no zero byte to end the name the engine reads");
+
+    const std::pair<const char*, float> coordinates[] = {
+        {"s", record.s}, {"t", record.t}, {"s2", record.s2}, {"t2", record.t2}};
+    bool inRange = true;
+    for (const auto& [field, value] : coordinates) {
+        if (!(value >= 0.0f && value <= 1.0f)) {
+            report(file, code, field, number(value) + " lies outside [0, 1]");
+            inRange = false;
+        }
+    }
+    if (inRange) {
+        const double left = double(record.s) * pageSize;
+        const double top = double(record.t) * pageSize;
+        const double width = (double(record.s2) - double(record.s)) * pageSize;
+        const double height = (double(record.t2) - double(record.t)) * pageSize;
+        if (!nearWhole(left))
+            report(file, code, "s", "s x 256 = " + number(left) + " is not on a pixel edge");
+        if (!nearWhole(top))
+            report(file, code, "t", "t x 256 = " + number(top) + " is not on a pixel edge");
+        if (std::fabs(width - record.imageWidth) > pixelTolerance)
+            report(file, code, "s2",
+                   "(s2 - s) x 256 = " + number(width) + ", but imageWidth = " + std::to_string(record.imageWidth));
+        if (std::fabs(height - record.imageHeight) > pixelTolerance)
+            report(file, code, "t2",
+                   "(t2 - t) x 256 = " + number(height) + ", but imageHeight = " + std::to_string(record.imageHeight));
+    }
+    if (record.height != record.imageHeight)
+        report(file, code, "height",
+               std::to_string(record.height) + ", but imageHeight = " + std::to_string(record.imageHeight));
+    if (record.imageWidth < 0 || record.imageHeight < 0)
+        report(file, code, "imageWidth", "negative image size " + std::to_string(record.imageWidth) + " x " +
+                                             std::to_string(record.imageHeight));
+    if (record.glyph != 0)
+        report(file, code, "glyph", std::to_string(record.glyph) + ", but the engine expects 0 in the file");
+}
+
+void PackageCheck::checkPageFiles(const PackageSize& file)
+{
+    // One line per page file, naming the first code that uses it, rather than
+    // one line for each of the codes on a missing page.
+    std::set<std::string> seen;
+    for (int32_t code = 0; code < int32_t(glyphRecordCount); ++code) {
+        const std::string& shaderName = file.data.glyphs[size_t(code)].shaderName;
+        if (FontPackage::pageName(shaderName).empty() || !seen.insert(shaderName).second)
+            continue;
+        const std::string tga = package.pagePath(shaderName, "tga");
+        const Image* page = package.page(shaderName);
+        if (page == nullptr) {
+            report(file, code, "shaderName", "page file " + tga + " is missing or cannot be decoded");
+            continue;
+        }
+        if (page->width() != pageSize || page->height() != pageSize)
+            report(file, code, "shaderName",
+                   "page file " + tga + " is " + std::to_string(page->width()) + " x " +
+                       std::to_string(page->height()) + ", not 256 x 256");
+        if (!package.pageHadAlpha(shaderName))
+            report(file, code, "shaderName", "page file " + tga + " has no alpha channel");
+
+        const std::string dds = package.pagePath(shaderName, "dds");
+        if (std::FILE* probe = std::fopen(dds.c_str(), "rb")) {
+            std::fclose(probe);
+            bool hadAlpha = false;
+            const std::unique_ptr<Image> decoded = loadImageFile(dds, &hadAlpha);
+            if (!decoded)
+                report(file, code, "shaderName", "page file " + dds + " cannot be decoded");
+            else if (decoded->width() != pageSize || decoded->height() != pageSize || !hadAlpha)
+                report(file, code, "shaderName", "page file " + dds + " is not a 256 x 256 RGBA image");
+        }
+    }
+}
+
+void PackageCheck::checkPixels(const PackageSize& file)
+{
+    for (int32_t code = 0; code < int32_t(glyphRecordCount); ++code) {
+        const GlyphRecord& record = file.data.glyphs[size_t(code)];
+        if (!hasArea(record))
+            continue;
+        const Image* page = package.page(record.shaderName);
+        if (page == nullptr || page->width() != pageSize || page->height() != pageSize)
+            continue;
+        const Rect rect = recordRectangle(record, pageSize, pageSize);
+        if (rect.x < 0 || rect.y < 0 || rect.x + rect.width > pageSize || rect.y + rect.height > pageSize)
+            continue; // already reported as coordinates outside the page
+        const uint8_t* pixels = page->data();
+        bool inked = false;
+        for (int32_t y = rect.y; y < rect.y + rect.height && !inked; ++y)
+            for (int32_t x = rect.x; x < rect.x + rect.width && !inked; ++x)
+                inked = alphaAt(*page, pixels, x, y) != 0;
+        if (!inked)
+            report(file, code, "s, t, s2, t2",
+                   "rectangle " + describeRect(rect) + " on " + FontPackage::pageName(record.shaderName) +
+                       " is all transparent");
+
+        // Glyphs are packed with space around them, so ink right beside the
+        // rectangle means the coordinates cut into a glyph.
+        bool edgeInked = false;
+        for (int32_t y = rect.y - 1; y <= rect.y + rect.height && !edgeInked; ++y) {
+            for (int32_t x = rect.x - 1; x <= rect.x + rect.width && !edgeInked; ++x) {
+                const bool ring = y < rect.y || y >= rect.y + rect.height || x < rect.x || x >= rect.x + rect.width;
+                if (ring && x >= 0 && y >= 0 && x < pageSize && y < pageSize)
+                    edgeInked = alphaAt(*page, pixels, x, y) != 0;
+            }
+        }
+        if (inked && edgeInked)
+            report(file, code, "s, t, s2, t2",
+                   "rectangle " + describeRect(rect) + " on " + FontPackage::pageName(record.shaderName) +
+                       " has visible pixels right outside it; the coordinates cut the glyph");
+    }
+}
+
+void PackageCheck::checkOverlaps(const PackageSize& file)
+{
+    // Codes sharing one glyph share its record, so identical rectangles are fine.
+    std::map<std::string, std::vector<std::pair<int32_t, Rect>>> byPage;
+    for (int32_t code = 0; code < int32_t(glyphRecordCount); ++code) {
+        const GlyphRecord& record = file.data.glyphs[size_t(code)];
+        if (!hasArea(record))
+            continue;
+        const Rect rect = recordRectangle(record, pageSize, pageSize);
+        auto& placed = byPage[record.shaderName];
+        for (const auto& [other, otherRect] : placed) {
+            if (!sameRect(rect, otherRect) && intersects(rect, otherRect)) {
+                report(file, code, "s, t, s2, t2",
+                       "rectangle " + describeRect(rect) + " overlaps the rectangle " + describeRect(otherRect) +
+                           " of code " + describeCharacter(other) + " on " + FontPackage::pageName(record.shaderName));
+                break;
+            }
+        }
+        placed.emplace_back(code, rect);
+    }
+}
+
+void PackageCheck::summarize(const PackageSize& file)
+{
+    SizeSummary summary;
+    summary.size = file.size;
+    summary.glyphScale = file.data.glyphScale;
+    std::set<std::string> pages;
+    std::set<std::string> glyphs;
+    for (int32_t code = 0; code < int32_t(glyphRecordCount); ++code) {
+        const GlyphRecord& record = file.data.glyphs[size_t(code)];
+        pages.insert(record.shaderName);
+        if (hasArea(record)) {
+            ++summary.codesWithPixels;
+            glyphs.insert(record.shaderName + describeRect(recordRectangle(record, pageSize, pageSize)));
+        }
+        // The engine's loader takes its maxima over codes 0 to 254 only.
+        if (code < 255) {
+            summary.maxHeight = std::max(summary.maxHeight, record.height);
+            summary.maxAdvance = std::max(summary.maxAdvance, record.xSkip);
+        } else {
+            summary.visibleLastCode = hasArea(record);
+        }
+    }
+    summary.pages = pages.size();
+    summary.glyphsWithPixels = glyphs.size();
+    sizes.push_back(summary);
+}
+
+void PackageCheck::print(std::ostream& out) const
+{
+    out << "Checking " << package.directory() << " as the engine loads it." << std::endl;
+    for (const std::string& problem : found)
+        out << "Problem: " << problem << std::endl;
+    for (const SizeSummary& summary : sizes) {
+        out << "fontImage_" << summary.size << ".dat: " << summary.pages << (summary.pages == 1 ? " page, " : " pages, ")
+            << summary.glyphsWithPixels << " glyphs with pixels (on " << summary.codesWithPixels
+            << " codes), maximum height " << summary.maxHeight
+            << ", maximum advance " << summary.maxAdvance << ", glyphScale " << summary.glyphScale << "." << std::endl;
+        if (summary.visibleLastCode)
+            out << "  Note: code 255 " << describeCharacter(255)
+                << " holds a visible glyph, but the engine's default renderer never draws code 255." << std::endl;
+    }
+    if (found.empty())
+        out << "No problems found." << std::endl;
+    else
+        out << found.size() << (found.size() == 1 ? " problem" : " problems") << " found." << std::endl;
+}
+
+} // namespace glyphkiln

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "FontPackage.h"
+#include "atlas/Rect.h"
+#include "atlas/TexturePage.h"
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace glyphkiln {
+
+/// What the report says about one loaded size.
+struct SizeSummary {
+    int32_t size = 0;              ///< point size
+    size_t pages = 0;              ///< distinct page files named by the records
+    size_t codesWithPixels = 0;    ///< codes whose rectangle is not empty
+    size_t glyphsWithPixels = 0;   ///< distinct non-empty rectangles: codes sharing a glyph count once
+    int32_t maxHeight = 0;         ///< the engine's maximum height: largest `height` of codes 0 to 254
+    int32_t maxAdvance = 0;        ///< the engine's maximum width: largest `xSkip` of codes 0 to 254
+    float glyphScale = 0;          ///< the trailer's glyph scale
+    bool visibleLastCode = false;  ///< code 255 holds a glyph with pixels, which the engine never draws
+};
+
+/// Checks a package the way the engine's font loader uses it: the three
+/// font-data files, every record's fields, its page files and its rectangle.
+/// Each problem is one line naming the file (so the size), the code and the field.
+class PackageCheck {
+public:
+    /// Checks `package`; its pages are decoded as they are needed.
+    explicit PackageCheck(FontPackage& package);
+
+    /// Runs every check; true when nothing is wrong.
+    bool run();
+    /// The problem lines found by `run`.
+    const std::vector<std::string>& problems() const { return found; }
+    /// One summary per loaded size, smallest first.
+    const std::vector<SizeSummary>& summaries() const { return sizes; }
+    /// Prints the problems, the summaries and the verdict.
+    void print(std::ostream& out) const;
+
+private:
+    void checkSize(const PackageSize& file);
+    void checkRecord(const PackageSize& file, int32_t code);
+    void checkPageFiles(const PackageSize& file);
+    void checkPixels(const PackageSize& file);
+    void checkOverlaps(const PackageSize& file);
+    void summarize(const PackageSize& file);
+    void report(const PackageSize& file, int32_t code, const std::string& field, const std::string& message);
+    void report(const PackageSize& file, const std::string& message);
+
+    FontPackage& package;
+    std::vector<std::string> found;
+    std::vector<SizeSummary> sizes;
+};
+
+/// The pixel rectangle that a record's texture coordinates select on a page of
+/// the given size: left and top edges rounded to whole pixels, the record's image size.
+Rect recordRectangle(const GlyphRecord& record, int32_t pageWidth, int32_t pageHeight);
+
+} // namespace glyphkiln

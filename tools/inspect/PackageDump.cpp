@@ -1,0 +1,119 @@
+#include "PackageDump.h"
+
+#include <cmath>
+#include <cstdio>
+#include <iomanip>
+#include <string>
+
+namespace glyphkiln {
+
+namespace {
+
+// Single-precision values with every digit needed to read them back exactly.
+std::string floatText(float value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", double(value));
+    return text;
+}
+
+// JSON has no spelling for NaN or infinity.
+std::string jsonNumber(float value)
+{
+    return std::isfinite(value) ? floatText(value) : std::string("null");
+}
+
+std::string jsonString(const std::string& text)
+{
+    std::string quoted = "\"";
+    for (unsigned char byte : text) {
+        if (byte == '"' || byte == '\\') {
+            quoted += '\\';
+            quoted += char(byte);
+        } else if (byte < 0x20 || byte >= 0x7F) {
+            // Names are byte strings; other bytes are given as Latin-1 code points.
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+            quoted += escaped;
+        } else {
+            quoted += char(byte);
+        }
+    }
+    return quoted + "\"";
+}
+
+std::string problem(const PackageSize& file)
+{
+    return file.present ? std::to_string(file.bytes) + " bytes instead of " + std::to_string(fontDataBytes)
+                        : std::string("missing");
+}
+
+std::string printable(int32_t code)
+{
+    return code >= 32 && code <= 126 ? std::string(1, char(code)) : std::string();
+}
+
+} // namespace
+
+bool printRecordTable(const FontPackage& package, std::ostream& out)
+{
+    bool complete = true;
+    for (const PackageSize& file : package.sizeFiles()) {
+        if (!file.loaded) {
+            out << file.fileName << ": " << problem(file) << std::endl << std::endl;
+            complete = false;
+            continue;
+        }
+        out << file.fileName << "  glyphScale " << floatText(file.data.glyphScale) << "  name \"" << file.data.name
+            << "\"" << std::endl;
+        out << std::setw(4) << "code" << std::setw(3) << "ch" << std::setw(7) << "height" << std::setw(5) << "top"
+            << std::setw(7) << "bottom" << std::setw(6) << "pitch" << std::setw(6) << "xSkip" << std::setw(11)
+            << "imageWidth" << std::setw(12) << "imageHeight" << std::setw(12) << "s" << std::setw(12) << "t"
+            << std::setw(12) << "s2" << std::setw(12) << "t2" << std::setw(6) << "glyph"
+            << "  shaderName" << std::endl;
+        for (int32_t code = 0; code < int32_t(glyphRecordCount); ++code) {
+            const GlyphRecord& r = file.data.glyphs[size_t(code)];
+            out << std::setw(4) << code << std::setw(3) << printable(code) << std::setw(7) << r.height << std::setw(5)
+                << r.top << std::setw(7) << r.bottom << std::setw(6) << r.pitch << std::setw(6) << r.xSkip
+                << std::setw(11) << r.imageWidth << std::setw(12) << r.imageHeight << std::setw(12) << floatText(r.s)
+                << std::setw(12) << floatText(r.t) << std::setw(12) << floatText(r.s2) << std::setw(12)
+                << floatText(r.t2) << std::setw(6) << r.glyph << "  " << r.shaderName << std::endl;
+        }
+        out << std::endl;
+    }
+    return complete;
+}
+
+bool printPackageJson(const FontPackage& package, std::ostream& out)
+{
+    bool complete = true;
+    out << "{\n  \"directory\": " << jsonString(package.directory()) << ",\n  \"sizes\": [";
+    const char* sizeSeparator = "\n";
+    for (const PackageSize& file : package.sizeFiles()) {
+        out << sizeSeparator << "    {\"size\": " << file.size << ", \"file\": " << jsonString(file.fileName)
+            << ", \"present\": " << (file.present ? "true" : "false") << ", \"bytes\": " << file.bytes
+            << ", \"loaded\": " << (file.loaded ? "true" : "false");
+        sizeSeparator = ",\n";
+        if (!file.loaded) {
+            complete = false;
+            out << "}";
+            continue;
+        }
+        out << ",\n     \"glyphScale\": " << jsonNumber(file.data.glyphScale)
+            << ", \"name\": " << jsonString(file.data.name) << ",\n     \"records\": [";
+        for (int32_t code = 0; code < int32_t(glyphRecordCount); ++code) {
+            const GlyphRecord& r = file.data.glyphs[size_t(code)];
+            out << (code == 0 ? "\n" : ",\n") << "      {\"code\": " << code << ", \"height\": " << r.height
+                << ", \"top\": " << r.top << ", \"bottom\": " << r.bottom << ", \"pitch\": " << r.pitch
+                << ", \"xSkip\": " << r.xSkip << ", \"imageWidth\": " << r.imageWidth
+                << ", \"imageHeight\": " << r.imageHeight << ", \"s\": " << jsonNumber(r.s)
+                << ", \"t\": " << jsonNumber(r.t) << ", \"s2\": " << jsonNumber(r.s2) << ", \"t2\": " << jsonNumber(r.t2)
+                << ", \"glyph\": " << r.glyph << ", \"shaderName\": " << jsonString(r.shaderName) << "}";
+        }
+        out << "\n     ]}";
+    }
+    out << "\n  ]\n}" << std::endl;
+    return complete;
+}
+
+} // namespace glyphkiln

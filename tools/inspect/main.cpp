@@ -1,0 +1,143 @@
+#include "AtlasPicture.h"
+#include "FontPackage.h"
+#include "PackageCheck.h"
+#include "PackageDump.h"
+#include "PreviewPicture.h"
+#include "TextRenderer.h"
+#include "output/ImageFile.h"
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+namespace {
+
+const int exitOk = 0;
+const int exitProblems = 1;
+const int exitUsage = 2;
+
+const char* const defaultText = "The quick brown fox jumps over the lazy dog.\n"
+                                "0123456789 !\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~";
+
+// "RRGGBB" or "RRGGBBAA", with or without a leading "#".
+bool parseColor(std::string text, glyphkiln::Color& color)
+{
+    if (!text.empty() && text[0] == '#')
+        text.erase(0, 1);
+    if ((text.size() != 6 && text.size() != 8) || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        return false;
+    uint8_t channels[4] = {0, 0, 0, 255};
+    for (size_t i = 0; i * 2 < text.size(); ++i)
+        channels[i] = uint8_t(std::stoul(text.substr(i * 2, 2), nullptr, 16));
+    color = glyphkiln::Color{channels[0], channels[1], channels[2], channels[3]};
+    return true;
+}
+
+// The two characters "\n" typed on a command line start a new line, as a line break does.
+std::string withLineBreaks(const std::string& text)
+{
+    std::string result;
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == '\\' && at + 1 < text.size() && text[at + 1] == 'n') {
+            result += '\n';
+            ++at;
+        } else {
+            result += text[at];
+        }
+    }
+    return result;
+}
+
+const CLI::Validator colorValidator(
+    [](std::string& text) {
+        glyphkiln::Color ignored;
+        return parseColor(text, ignored) ? std::string() : "expected RRGGBB or RRGGBBAA in hexadecimal, got " + text;
+    },
+    "COLOR");
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    CLI::App app{"Checks a Doom 3 font package as the engine loads it, dumps its records, and previews text as the "
+                 "engine's GUI renderer draws it.\nWith no output option the package is checked. Exit status: 0 when "
+                 "nothing is wrong, 1 when problems were found, 2 for usage errors.",
+                 "glyphkiln-inspect"};
+    std::string directory;
+    bool check = false;
+    bool dump = false;
+    bool json = false;
+    std::string previewPath;
+    std::string atlasPath;
+    std::string text = defaultText;
+    std::vector<float> scales;
+    std::string colorText = "ffffff";
+    std::string backgroundText = "1e1e1e";
+    int32_t width = 0;
+    float smallLimit = glyphkiln::defaultSmallLimit;
+    float mediumLimit = glyphkiln::defaultMediumLimit;
+
+    app.add_option("directory", directory, "The package directory the converter wrote, e.g. demo/DejaVu_Sans")
+        ->required()
+        ->check(CLI::ExistingDirectory);
+    app.add_flag("--check", check, "Check the package also when other output is asked for");
+    app.add_flag("--dump", dump, "Print every record of every size as an aligned table");
+    app.add_flag("--json", json, "Print the whole package (sizes, records, trailers) as JSON");
+    app.add_option("--preview", previewPath, "Write a PNG of text drawn as the engine draws it")->type_name("FILE.png");
+    app.add_option("--atlas", atlasPath, "Write a PNG of every page with each glyph's rectangle and code")
+        ->type_name("FILE.png");
+    app.add_option("--text", text, "Preview text; \\n starts a new line, ^ and a digit is a colour code")
+        ->type_name("TEXT");
+    app.add_option("--scale", scales,
+                   "Text scale of the preview, repeatable (default: strips at 0.2, 0.35, 0.5 and 1, labelled)")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->check(CLI::Range(0.01f, 100.0f));
+    app.add_option("--color", colorText, "Text colour, RRGGBB[AA]")->capture_default_str()->check(colorValidator);
+    app.add_option("--background", backgroundText, "Background colour, RRGGBB[AA]")->capture_default_str()->check(colorValidator);
+    app.add_option("--width", width, "Preview width in pixels (default: fit the text)")->check(CLI::Range(1, 20000));
+    app.add_option("--small-limit", smallLimit, "Largest scale drawn with the 12 file")
+        ->capture_default_str()
+        ->check(CLI::Range(0.0f, 100.0f));
+    app.add_option("--medium-limit", mediumLimit, "Largest scale drawn with the 24 file")
+        ->capture_default_str()
+        ->check(CLI::Range(0.0f, 100.0f));
+    app.set_version_flag("--version", std::string("glyphkiln-inspect ") + GLYPHKILN_INSPECT_VERSION);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return app.exit(error) == 0 ? exitOk : exitUsage;
+    }
+
+    glyphkiln::startImageLibrary();
+    glyphkiln::FontPackage package(directory);
+    const bool anyOutput = dump || json || !previewPath.empty() || !atlasPath.empty();
+    bool fine = true;
+    if (check || !anyOutput) {
+        glyphkiln::PackageCheck checker(package);
+        fine = checker.run() && fine;
+        checker.print(std::cout);
+    }
+    if (dump)
+        fine = glyphkiln::printRecordTable(package, std::cout) && fine;
+    if (json)
+        fine = glyphkiln::printPackageJson(package, std::cout) && fine;
+    if (!previewPath.empty()) {
+        glyphkiln::PreviewOptions options;
+        options.text = withLineBreaks(text);
+        options.labelled = scales.empty();
+        options.scales = scales.empty() ? std::vector<float>{0.2f, 0.35f, 0.5f, 1.0f} : scales;
+        parseColor(colorText, options.color);
+        parseColor(backgroundText, options.background);
+        options.width = width;
+        options.smallLimit = smallLimit;
+        options.mediumLimit = mediumLimit;
+        glyphkiln::PreviewPicture preview(package, options);
+        fine = preview.write(previewPath, std::cout, std::cerr) && fine;
+    }
+    if (!atlasPath.empty()) {
+        glyphkiln::AtlasPicture atlas(package);
+        fine = atlas.write(atlasPath, std::cout, std::cerr) && fine;
+    }
+    return fine ? exitOk : exitProblems;
+}
