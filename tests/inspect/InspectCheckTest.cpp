@@ -1,0 +1,246 @@
+#include "InspectFixture.h"
+#include "output/ImageFile.h"
+#include "output/Pixels.h"
+#include "PackageCheck.h"
+
+#include <cstring>
+#include <functional>
+#include <sstream>
+
+namespace glyphkiln::test {
+namespace {
+
+using InspectCheckTest = InspectFixture;
+
+std::string datPath(const std::string& directory, int size)
+{
+    return directory + "/fontImage_" + std::to_string(size) + ".dat";
+}
+
+// Overwrites bytes of a font-data file at `offset`.
+void patch(const std::string& path, size_t offset, const void* bytes, size_t count)
+{
+    std::vector<uint8_t> content = readFile(path);
+    ASSERT_LE(offset + count, content.size());
+    std::memcpy(content.data() + offset, bytes, count);
+    writeFile(path, content);
+}
+
+void patchFloat(const std::string& path, size_t offset, float value)
+{
+    patch(path, offset, &value, 4); // the test machine is little-endian, like the file
+}
+
+void patchInt(const std::string& path, size_t offset, int32_t value)
+{
+    patch(path, offset, &value, 4);
+}
+
+size_t field(int code, size_t offsetInRecord)
+{
+    return size_t(code) * glyphRecordBytes + offsetInRecord;
+}
+
+// Record offsets of the fields the damage cases touch.
+const size_t heightAt = 0, imageHeightAt = 24, sAt = 28, tAt = 32, s2At = 36, t2At = 40, glyphAt = 44;
+
+TEST_F(InspectCheckTest, APackageMadeByTheConverterPasses)
+{
+    const RunResult result = inspect({"DejaVu_Sans"});
+    EXPECT_EQ(result.exitStatus, 0) << result.out << result.err;
+    EXPECT_EQ(result.out.find("Problem:"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("No problems found."), std::string::npos) << result.out;
+
+    // The summary's maxima are the engine's: over codes 0 to 254 only.
+    for (int size : {12, 24, 48}) {
+        const FontData data = fontData(size);
+        int32_t height = 0, advance = 0;
+        for (size_t code = 0; code < 255; ++code) {
+            height = std::max(height, data.glyphs[code].height);
+            advance = std::max(advance, data.glyphs[code].xSkip);
+        }
+        const std::string summary = "fontImage_" + std::to_string(size) + ".dat: ";
+        const size_t line = result.out.find(summary);
+        ASSERT_NE(line, std::string::npos) << result.out;
+        const std::string text = result.out.substr(line, result.out.find('\n', line) - line);
+        EXPECT_NE(text.find("maximum height " + std::to_string(height) + ","), std::string::npos) << text;
+        EXPECT_NE(text.find("maximum advance " + std::to_string(advance) + ","), std::string::npos) << text;
+        EXPECT_NE(text.find("glyphScale " + std::to_string(48 / size) + "."), std::string::npos) << text;
+    }
+    EXPECT_NE(result.out.find("code 255"), std::string::npos) << "DejaVu Sans has a visible y-diaeresis at 255";
+}
+
+// Each case damages a copy of the package in one way; the check must exit 1
+// with a problem line naming the file, the code and the field.
+struct Damage {
+    const char* name;
+    std::function<void(const std::string&)> apply;
+    std::string expected;     ///< the start of the problem line, or a part of it
+    std::string alsoExpected; ///< another part of the same line, or ""
+};
+
+bool hasLineWith(const std::string& output, const std::string& part, const std::string& otherPart)
+{
+    for (const std::string& line : splitLines(output))
+        if (line.find(part) != std::string::npos && line.find(otherPart) != std::string::npos)
+            return true;
+    return false;
+}
+
+TEST_F(InspectCheckTest, EachKindOfDamageIsReported)
+{
+    const FontData data12 = fontData(12);
+    const GlyphRecord& a12 = data12.glyphs['A'];
+
+    const std::vector<Damage> damages = {
+        {"missing size", [](const std::string& d) { std::filesystem::remove(datPath(d, 24)); },
+         "Problem: fontImage_24.dat: missing", ""},
+        {"truncated file", [](const std::string& d) { std::filesystem::resize_file(datPath(d, 12), 20000); },
+         "Problem: fontImage_12.dat: 20000 bytes, but the engine accepts only 20548", ""},
+        {"page file missing", [](const std::string& d) { std::filesystem::remove(d + "/DejaVu_Sans_1_48.tga"); },
+         "Problem: fontImage_48.dat, code ", "DejaVu_Sans_1_48.tga is missing or cannot be decoded"},
+        {"dds page broken", [](const std::string& d) { writeFile(d + "/DejaVu_Sans_0_12.dds", {'D', 'D', 'S'}); },
+         "Problem: fontImage_12.dat, code ", "DejaVu_Sans_0_12.dds cannot be decoded"},
+        {"shader name over the field",
+         [](const std::string& d) {
+             patch(datPath(d, 12), field('A', shaderNameOffset), "fonts/DejaVu_Sans_0_12.tgaXXXXXX", 32);
+         },
+         "Problem: fontImage_12.dat, code \"A\" (\\65), shaderName: fills all 32 bytes", ""},
+        {"shader name outside fonts/",
+         [](const std::string& d) { patch(datPath(d, 48), field('z', shaderNameOffset), "gfx/", 4); },
+         "Problem: fontImage_48.dat, code \"z\" (\\122), shaderName: \"gfx/", ""},
+        {"s2 off by a pixel",
+         [&](const std::string& d) { patchFloat(datPath(d, 12), field('A', s2At), a12.s2 + 1.0f / 256); },
+         "Problem: fontImage_12.dat, code \"A\" (\\65), s2: (s2 - s) x 256 = 11, but imageWidth = 10", ""},
+        {"rectangle one pixel low",
+         [&](const std::string& d) {
+             patchFloat(datPath(d, 12), field('A', tAt), a12.t + 1.0f / 256);
+             patchFloat(datPath(d, 12), field('A', t2At), a12.t2 + 1.0f / 256);
+         },
+         "Problem: fontImage_12.dat, code \"A\" (\\65), s, t, s2, t2: rectangle", "the coordinates cut the glyph"},
+        {"overlapping rectangles",
+         [&](const std::string& d) {
+             // B takes A's rectangle moved two pixels right: consistent in itself, but on top of A.
+             std::vector<uint8_t> bytes = readFile(datPath(d, 12));
+             std::memcpy(bytes.data() + field('B', 0), bytes.data() + field('A', 0), glyphRecordBytes);
+             writeFile(datPath(d, 12), bytes);
+             patchFloat(datPath(d, 12), field('B', sAt), a12.s + 2.0f / 256);
+             patchFloat(datPath(d, 12), field('B', s2At), a12.s2 + 2.0f / 256);
+         },
+         "Problem: fontImage_12.dat, code \"B\" (\\66), s, t, s2, t2: rectangle",
+         "overlaps the rectangle (" + std::to_string(int(a12.s * 256)) + ", " + std::to_string(int(a12.t * 256)) +
+             ", 10 x 9) of code \"A\" (\\65) on DejaVu_Sans_0_12"},
+        {"glyph rectangle all transparent",
+         [&](const std::string& d) {
+             auto page = loadImageFile(d + "/DejaVu_Sans_0_12.tga");
+             fillRect(*page, recordRectangle(a12, 256, 256), Color{0, 0, 0, 0});
+             StagedFile file(d + "/DejaVu_Sans_0_12.tga");
+             ASSERT_TRUE(saveImageFile(*page, file) && file.commit());
+         },
+         "Problem: fontImage_12.dat, code \"A\" (\\65), s, t, s2, t2: rectangle", "is all transparent"},
+        {"height differs from imageHeight",
+         [&](const std::string& d) { patchInt(datPath(d, 12), field('A', heightAt), a12.imageHeight + 1); },
+         "Problem: fontImage_12.dat, code \"A\" (\\65), height: 10, but imageHeight = 9", ""},
+        {"imageHeight differs from the coordinates",
+         [&](const std::string& d) { patchInt(datPath(d, 12), field('A', imageHeightAt), a12.imageHeight - 1); },
+         "Problem: fontImage_12.dat, code \"A\" (\\65), t2: (t2 - t) x 256 = 9, but imageHeight = 8", ""},
+        {"coordinate outside the page",
+         [&](const std::string& d) { patchFloat(datPath(d, 24), field('a', tAt), -0.5f); },
+         "Problem: fontImage_24.dat, code \"a\" (\\97), t: -0.5 lies outside [0, 1]", ""},
+        {"glyph handle set", [&](const std::string& d) { patchInt(datPath(d, 12), field('A', glyphAt), 7); },
+         "Problem: fontImage_12.dat, code \"A\" (\\65), glyph: 7", ""},
+        {"glyph scale wrong", [](const std::string& d) { patchFloat(datPath(d, 24), glyphScaleOffset, 1.0f); },
+         "Problem: fontImage_24.dat: glyphScale is 1, but the engine's text scaling needs 48 / 24 = 2", ""},
+    };
+    ASSERT_EQ(a12.imageWidth, 10) << "the expected lines assume DejaVu Sans 12's A";
+    ASSERT_EQ(a12.imageHeight, 9);
+
+    int index = 0;
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        const std::string copy = "damaged" + std::to_string(index++);
+        damage.apply(copyPackage(copy));
+        const RunResult result = inspect({copy});
+        EXPECT_EQ(result.exitStatus, 1) << result.out;
+        EXPECT_TRUE(hasLineWith(result.out, damage.expected, damage.alsoExpected)) << result.out;
+        EXPECT_EQ(result.out.find("No problems found."), std::string::npos);
+    }
+}
+
+TEST_F(InspectCheckTest, DumpAndJsonShowEveryRecord)
+{
+    const RunResult dump = inspect({"--dump", "DejaVu_Sans"});
+    EXPECT_EQ(dump.exitStatus, 0) << dump.err;
+    const FontData data24 = fontData(24);
+    const GlyphRecord& h = data24.glyphs['H'];
+    // The row of H at 24 points, as the reader parsed it.
+    bool found = false;
+    bool inSize24 = false;
+    for (const std::string& line : splitLines(dump.out)) {
+        if (line.rfind("fontImage_", 0) == 0)
+            inSize24 = line.rfind("fontImage_24.dat", 0) == 0;
+        std::istringstream row(line);
+        std::string code, ch;
+        int32_t height, top, bottom, pitch, xSkip, imageWidth, imageHeight;
+        float s, t, s2, t2;
+        uint32_t glyph;
+        std::string shader;
+        if (inSize24 && row >> code >> ch && code == "72" && ch == "H") {
+            row >> height >> top >> bottom >> pitch >> xSkip >> imageWidth >> imageHeight >> s >> t >> s2 >> t2 >>
+                glyph >> shader;
+            found = true;
+            EXPECT_EQ(height, h.height);
+            EXPECT_EQ(top, h.top);
+            EXPECT_EQ(xSkip, h.xSkip);
+            EXPECT_EQ(imageWidth, h.imageWidth);
+            EXPECT_EQ(s, h.s);
+            EXPECT_EQ(t2, h.t2);
+            EXPECT_EQ(shader, h.shaderName);
+        }
+    }
+    EXPECT_TRUE(found) << dump.out.substr(0, 2000);
+
+    const RunResult json = inspect({"--json", "DejaVu_Sans"});
+    EXPECT_EQ(json.exitStatus, 0);
+    size_t records = 0;
+    for (size_t at = json.out.find("{\"code\": "); at != std::string::npos; at = json.out.find("{\"code\": ", at + 1))
+        ++records;
+    EXPECT_EQ(records, 3u * 256u);
+    EXPECT_NE(json.out.find("{\"code\": 72, \"height\": " + std::to_string(h.height) + ", \"top\": " +
+                            std::to_string(h.top)),
+              std::string::npos);
+
+    std::filesystem::remove(datPath(package, 48));
+    const RunResult partial = inspect({"--json", "DejaVu_Sans"});
+    EXPECT_EQ(partial.exitStatus, 1);
+    EXPECT_NE(partial.out.find("\"size\": 48, \"file\": \"fontImage_48.dat\", \"present\": false"), std::string::npos)
+        << partial.out.substr(0, 400);
+}
+
+TEST_F(InspectCheckTest, UsageErrorsExitWithTwo)
+{
+    const std::vector<std::vector<std::string>> usageErrors = {
+        {},
+        {"--no-such-option", "DejaVu_Sans"},
+        {"missing_directory"},
+        {"DejaVu_Sans", "DejaVu_Sans"},
+        {"--color", "white", "--preview", "p.png", "DejaVu_Sans"},
+        {"--scale", "0", "--preview", "p.png", "DejaVu_Sans"},
+        {"--preview"},
+    };
+    for (const auto& arguments : usageErrors) {
+        const RunResult result = inspect(arguments);
+        EXPECT_EQ(result.exitStatus, 2) << testing::PrintToString(arguments) << result.err;
+        EXPECT_FALSE(result.err.empty());
+        EXPECT_FALSE(exists(work / "p.png"));
+    }
+    const RunResult help = inspect({"--help"});
+    EXPECT_EQ(help.exitStatus, 0);
+    EXPECT_NE(help.out.find("--preview"), std::string::npos);
+    const RunResult version = inspect({"--version"});
+    EXPECT_EQ(version.exitStatus, 0);
+    EXPECT_EQ(version.out.rfind("glyphkiln-inspect ", 0), 0u) << version.out;
+}
+
+} // namespace
+} // namespace glyphkiln::test

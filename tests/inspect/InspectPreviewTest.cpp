@@ -1,0 +1,183 @@
+#include "InspectFixture.h"
+#include "PreviewPicture.h"
+#include "output/ImageFile.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace glyphkiln::test {
+namespace {
+
+using InspectPreviewTest = InspectFixture;
+
+struct Picture {
+    std::unique_ptr<Image> image;
+    int32_t width = 0;
+    int32_t height = 0;
+    const uint8_t* pixel(int32_t x, int32_t y) const { return image->data() + (size_t(y) * size_t(width) + x) * 4; }
+};
+
+Picture loadPicture(const std::string& path)
+{
+    Picture picture;
+    picture.image = loadImageFile(path);
+    if (picture.image) {
+        picture.width = picture.image->width();
+        picture.height = picture.image->height();
+    }
+    return picture;
+}
+
+int32_t maximumHeight(const FontData& data)
+{
+    int32_t height = 0;
+    for (size_t code = 0; code < 255; ++code)
+        height = std::max(height, data.glyphs[code].height);
+    return height;
+}
+
+// At scale 0.25 the 12 file is drawn with useScale 4 × 0.25 = 1: each glyph
+// must be its page region, blended over black, at the pen position, and the
+// pen must move on by xSkip. A colour code between the glyphs draws nothing.
+TEST_F(InspectPreviewTest, AtUseScaleOneAGlyphIsItsPageRegionPixelForPixel)
+{
+    const FontData data = fontData(12);
+    const GlyphRecord& h = data.glyphs['H'];
+    ASSERT_GT(h.imageWidth, 0);
+    ASSERT_LE(h.imageWidth, h.xSkip) << "the two quads must not overlap for this comparison";
+    const Picture page = loadPicture(package + "/DejaVu_Sans_0_12.tga");
+    ASSERT_TRUE(page.image);
+
+    const RunResult result = inspect({"--preview", "p.png", "--scale", "0.25", "--text", "H^5H", "--color", "ffffff",
+                                      "--background", "000000", "DejaVu_Sans"});
+    ASSERT_EQ(result.exitStatus, 0) << result.out << result.err;
+    EXPECT_NE(result.out.find("uses fontImage_12.dat, useScale 1,"), std::string::npos) << result.out;
+    const Picture preview = loadPicture(work / "p.png");
+    ASSERT_TRUE(preview.image);
+
+    const int32_t margin = PreviewPicture::margin;
+    const int32_t top = margin + maximumHeight(data) - h.top;
+    const int32_t lefts[2] = {margin, margin + h.xSkip};
+    const int32_t pageX = int32_t(std::lround(h.s * 256));
+    const int32_t pageY = int32_t(std::lround(h.t * 256));
+    ASSERT_GE(preview.width, lefts[1] + h.imageWidth);
+    ASSERT_GE(preview.height, top + h.imageHeight);
+
+    int mismatches = 0;
+    std::string first;
+    for (int32_t y = 0; y < preview.height; ++y) {
+        for (int32_t x = 0; x < preview.width; ++x) {
+            uint8_t expected[4] = {0, 0, 0, 255};
+            for (int32_t left : lefts) {
+                if (x >= left && x < left + h.imageWidth && y >= top && y < top + h.imageHeight) {
+                    const uint8_t* texel = page.pixel(pageX + x - left, pageY + y - top);
+                    for (int channel = 0; channel < 3; ++channel)
+                        expected[channel] = uint8_t(std::lround(texel[channel] * texel[3] / 255.0));
+                }
+            }
+            const uint8_t* actual = preview.pixel(x, y);
+            if (std::memcmp(actual, expected, 4) != 0 && mismatches++ == 0)
+                first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " + std::to_string(actual[0]) +
+                        " instead of " + std::to_string(expected[0]);
+        }
+    }
+    EXPECT_EQ(mismatches, 0) << first;
+
+    // The region is not blank, so the comparison above saw the glyph itself.
+    int inked = 0;
+    for (int32_t y = 0; y < h.imageHeight; ++y)
+        for (int32_t x = 0; x < h.imageWidth; ++x)
+            inked += page.pixel(pageX + x, pageY + y)[3] > 0;
+    EXPECT_GT(inked, h.imageWidth);
+}
+
+// At useScale 2 (the 48 file at scale 2) the glyph is magnified bilinearly:
+// nothing lands outside its doubled quad, every texel deep inside a stroke
+// becomes a solid 2 × 2 block at its doubled place, and the edges only lose
+// coverage (transparent texels are black, so filtering darkens the rim).
+TEST_F(InspectPreviewTest, MagnifiedGlyphFillsItsScaledQuad)
+{
+    const FontData data = fontData(48);
+    const GlyphRecord& h = data.glyphs['H'];
+    const Picture page = loadPicture(package + "/" + h.shaderName.substr(6, h.shaderName.size() - 10) + ".tga");
+    ASSERT_TRUE(page.image) << h.shaderName;
+    const RunResult result =
+        inspect({"--preview", "p.png", "--scale", "2", "--text", "H", "--background", "000000", "DejaVu_Sans"});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_NE(result.out.find("uses fontImage_48.dat, useScale 2,"), std::string::npos) << result.out;
+    const Picture preview = loadPicture(work / "p.png");
+    ASSERT_TRUE(preview.image);
+
+    const int32_t left = PreviewPicture::margin;
+    const int32_t top = PreviewPicture::margin + 2 * (maximumHeight(data) - h.top);
+    double drawn = 0;
+    int outside = 0;
+    for (int32_t y = 0; y < preview.height; ++y) {
+        for (int32_t x = 0; x < preview.width; ++x) {
+            const uint8_t value = preview.pixel(x, y)[0];
+            const bool inQuad = x >= left && x < left + 2 * h.imageWidth && y >= top && y < top + 2 * h.imageHeight;
+            if (inQuad)
+                drawn += value;
+            else
+                outside += value != 0;
+        }
+    }
+    EXPECT_EQ(outside, 0);
+
+    const int32_t pageX = int32_t(std::lround(h.s * 256));
+    const int32_t pageY = int32_t(std::lround(h.t * 256));
+    auto solid = [&](int32_t x, int32_t y) {
+        const uint8_t* texel = page.pixel(pageX + x, pageY + y);
+        return texel[0] == 255 && texel[3] == 255;
+    };
+    double source = 0;
+    int interior = 0, wrong = 0;
+    for (int32_t y = 0; y < h.imageHeight; ++y) {
+        for (int32_t x = 0; x < h.imageWidth; ++x) {
+            source += page.pixel(pageX + x, pageY + y)[3];
+            bool deep = true;
+            for (int32_t dy = -1; dy <= 1; ++dy)
+                for (int32_t dx = -1; dx <= 1; ++dx)
+                    deep = deep && solid(x + dx, y + dy);
+            if (!deep)
+                continue;
+            ++interior;
+            for (int32_t dy = 0; dy < 2; ++dy)
+                for (int32_t dx = 0; dx < 2; ++dx)
+                    wrong += preview.pixel(left + 2 * x + dx, top + 2 * y + dy)[0] != 255;
+        }
+    }
+    EXPECT_GT(interior, 20) << "the stems of a 48-point H are several texels wide";
+    EXPECT_EQ(wrong, 0);
+    ASSERT_GT(source, 0);
+    EXPECT_LE(drawn / source, 4.0 + 1e-6);
+    EXPECT_GE(drawn / source, 3.0);
+}
+
+// The file is chosen by scale: up to the small limit the 12 file, up to the
+// medium limit the 24 file, above it the 48 file.
+TEST_F(InspectPreviewTest, TheFileFollowsTheScaleLimits)
+{
+    struct Case {
+        std::vector<std::string> options;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {{"--scale", "0.3"}, "uses fontImage_12.dat, useScale 1.2,"},
+        {{"--scale", "0.31"}, "uses fontImage_24.dat, useScale 0.62,"},
+        {{"--scale", "0.6"}, "uses fontImage_24.dat, useScale 1.2,"},
+        {{"--scale", "0.61"}, "uses fontImage_48.dat, useScale 0.61,"},
+        {{"--scale", "0.25", "--small-limit", "0.2"}, "uses fontImage_24.dat, useScale 0.5,"},
+        {{"--scale", "0.5", "--medium-limit", "0.4"}, "uses fontImage_48.dat, useScale 0.5,"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = c.options;
+        arguments.insert(arguments.end(), {"--preview", "p.png", "--text", "x", "DejaVu_Sans"});
+        const RunResult result = inspect(arguments);
+        EXPECT_EQ(result.exitStatus, 0) << result.err;
+        EXPECT_NE(result.out.find(c.expected), std::string::npos) << c.expected << "\n" << result.out;
+    }
+}
+
+} // namespace
+} // namespace glyphkiln::test
