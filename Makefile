@@ -19,6 +19,8 @@ test: build
 demo: build
 	mkdir -p demo
 	cd demo && ../$(BUILD_DIR)/glyphkiln "$$(realpath --relative-to=. $(DEMO_FONT))"
+	$(BUILD_DIR)/glyphkiln-inspect demo/DejaVu_Sans
+	$(BUILD_DIR)/glyphkiln-inspect --preview demo/preview.png demo/DejaVu_Sans
 
 clean:
 	rm -rf $(BUILD_DIR) demo
