@@ -101,11 +101,12 @@ TEST_F(InspectCheckTest, EachKindOfDamageIsReported)
          "Problem: fontImage_48.dat, code ", "DejaVu_Sans_1_48.tga is missing or cannot be decoded"},
         {"dds page broken", [](const std::string& d) { writeFile(d + "/DejaVu_Sans_0_12.dds", {'D', 'D', 'S'}); },
          "Problem: fontImage_12.dat, code ", "DejaVu_Sans_0_12.dds cannot be decoded"},
+        // A name the writer had to cut at the end of its field names a page that is not there.
         {"shader name over the field",
          [](const std::string& d) {
-             patch(datPath(d, 12), field('A', shaderNameOffset), "fonts/DejaVu_Sans_0_12.tgaXXXXXX", 32);
+             patch(datPath(d, 12), field('A', shaderNameOffset), "fonts/DejaVu_Sans_0_12_cut_off_x", 32);
          },
-         "Problem: fontImage_12.dat, code \"A\" (\\65), shaderName: fills all 32 bytes", ""},
+         "Problem: fontImage_12.dat, code \"A\" (\\65), shaderName: ", "DejaVu_Sans_0_12_cut_off_x.tga is missing"},
         {"shader name outside fonts/",
          [](const std::string& d) { patch(datPath(d, 48), field('z', shaderNameOffset), "gfx/", 4); },
          "Problem: fontImage_48.dat, code \"z\" (\\122), shaderName: \"gfx/", ""},

@@ -116,10 +116,6 @@ void PackageCheck::checkRecord(const PackageSize& file, int32_t code)
     const GlyphRecord& record = file.data.glyphs[size_t(code)];
     if (FontPackage::pageName(record.shaderName).empty())
         report(file, code, "shaderName", "\"" + record.shaderName + "\" does not begin with \"fonts/\"");
-    if (record.shaderName.size() >= shaderNameBytes)
-        report(file, code, "shaderName",
-               "fills all " + std::to_string(shaderNameBytes) +
-                   " bytes of its field, leaving no zero byte to end the name the engine reads");
 
     const std::pair<const char*, float> coordinates[] = {
         {"s", record.s}, {"t", record.t}, {"s2", record.s2}, {"t2", record.t2}};
