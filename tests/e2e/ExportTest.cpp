@@ -275,5 +275,40 @@ TEST_F(ExportTest, HelpAndUsage)
     EXPECT_TRUE(test::listDirectory(work.path()).empty());
 }
 
+TEST_F(ExportTest, OptionMessagesAndTheRunThatFollows)
+{
+    const std::string bdf = font(test::tinyBdf());
+    const std::string noFix =
+        "Error: no fix type specified after -xOffsetFix argument.  Expected: none, glyph, or font.\n";
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitStatus;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {{bdf, "-size", "8", "-xOffsetFix"}, 0, noFix},
+        {{bdf, "-size", "8", "-xOffsetFix", "centre"},
+         0, "Error: unrecognised fix type specified after -xOffsetFix argument.  Expected: none, glyph, or font.\n"},
+        {{bdf, "-size", "8", "-textureFormat"},
+         0, "Error: no format specified after -textureFormat argument.  String expected.\n"},
+        {{bdf, "-size", "8", "-name"}, 0, "Error: no name specified after -name argument.  String expected.\n"},
+        {{bdf, "-size", "8", "-TextureFormat", "PNG"},
+         0, "Warning: non-standard or unrecognised texture format \"png\". Expected formats are \"tga\" and "
+            "\"dds\".\n"},
+        {{bdf, "-size"},
+         -1, "Error: no size specified after -size argument.  Integer expected.\nError: Unable to set the font size.\n"},
+        {{}, -1,
+         "Error: No font file name specified.\nUsage: Glyphkiln <font file name> [-size <point size>] [-xOffsetFix "
+         "<fix type>] [-textureFormat <format>] [-noXOffsetWarnings] [-name <name>] [-codePage <code page>] \n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.empty() ? "no arguments" : c.arguments.back());
+        const test::RunResult result = run(c.arguments);
+        EXPECT_EQ(result.exitStatus, c.exitStatus);
+        EXPECT_EQ(result.err, c.err);
+    }
+    EXPECT_TRUE(test::exists(work / "Tiny_Test/Tiny_Test_0_8.png")) << "an unusual format is written all the same";
+}
+
 } // namespace
 } // namespace glyphkiln
