@@ -65,6 +65,7 @@ bool FontFace::setPointSize(float size)
 {
     const FT_F26Dot6 width = FT_F26Dot6(size * 64.0f);
     pointSize = size;
+    loadedGlyphs.clear();
     // The engine quietly raises sizes below one pixel to one pixel, which would
     // write a useless font with a non-finite glyph scale; refuse them instead.
     if (!(size > 0)) {
@@ -111,15 +112,24 @@ std::string FontFace::getDefaultFontName() const
     return usableName(name) ? name : "font";
 }
 
+// The survey and the export ask for the same glyphs at the same size, and many
+// codes share one glyph; each is loaded and rendered only the first time.
+std::shared_ptr<const GlyphBitmap> FontFace::loadGlyph(uint32_t glyphIndex)
+{
+    auto& loaded = loadedGlyphs[glyphIndex];
+    if (!loaded)
+        loaded = GlyphBitmap::load(face, glyphIndex);
+    return loaded;
+}
+
 std::unique_ptr<RenderedGlyph> FontFace::renderGlyph(uint32_t glyphIndex, XOffsetFix fixType)
 {
-    auto glyph = std::make_unique<RenderedGlyph>(face, glyphIndex, fixType, maxNegativeXOffset);
-    if (glyph->failed()) {
-        error = glyph->getError();
-        glyph->release();
+    std::shared_ptr<const GlyphBitmap> bitmap = loadGlyph(glyphIndex);
+    if (bitmap->error != 0) {
+        error = bitmap->error;
         return nullptr;
     }
-    return glyph;
+    return std::make_unique<RenderedGlyph>(std::move(bitmap), fixType, maxNegativeXOffset);
 }
 
 bool FontFace::surveyXOffsets(std::ostream& err)
@@ -129,13 +139,14 @@ bool FontFace::surveyXOffsets(std::ostream& err)
     maxNegativeXOffset = 0;
     bool result = true;
     for (int32_t code = 0; code < 256; ++code) {
-        auto glyph = renderGlyph(getGlyphIndex(code), XOffsetFix::none);
-        if (!glyph) {
+        const std::shared_ptr<const GlyphBitmap> glyph = loadGlyph(getGlyphIndex(code));
+        if (glyph->error != 0) {
+            error = glyph->error;
             err << "Warning: unable to load character code " << describeCharacter(code) << std::endl;
             result = false;
             continue;
         }
-        const int32_t x = glyph->getXOffset();
+        const int32_t x = glyph->left;
         if (x > 0)
             ++positiveXOffsetCount;
         if (x < 0) {
@@ -143,7 +154,6 @@ bool FontFace::surveyXOffsets(std::ostream& err)
             if (-x > maxNegativeXOffset)
                 maxNegativeXOffset = -x;
         }
-        glyph->release();
     }
     return result;
 }

@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -39,9 +40,10 @@ public:
     /// as a file name; `path`'s base name stands in for a missing or unusable one.
     std::string getDefaultFontName() const;
 
-    /// Loads and converts one glyph at the current size; null when it cannot be loaded.
+    /// One glyph at the current size with the blank columns of the fix type; null
+    /// when it cannot be loaded. The engine renders each glyph once per size.
     std::unique_ptr<RenderedGlyph> renderGlyph(uint32_t glyphIndex, XOffsetFix fixType);
-    /// Renders every code 0 to 255 without fix, counting x offsets; false when a code failed to load.
+    /// Counts the x offsets of every code 0 to 255; false when a code failed to load.
     bool surveyXOffsets(std::ostream& err);
 
     /// The largest magnitude of a negative x offset of the last survey.
@@ -55,6 +57,8 @@ public:
     FT_Face handle() const { return face; }
 
 private:
+    std::shared_ptr<const GlyphBitmap> loadGlyph(uint32_t glyphIndex);
+
     FT_Face face = nullptr;
     float pointSize = 0;
     int32_t maxNegativeXOffset = 0;
@@ -62,6 +66,8 @@ private:
     int32_t positiveXOffsetCount = 0;
     std::string path;
     std::unique_ptr<CodePage> codePage;
+    /// The glyphs loaded at the current size, by glyph index, failed loads included.
+    std::unordered_map<uint32_t, std::shared_ptr<const GlyphBitmap>> loadedGlyphs;
 };
 
 } // namespace glyphkiln

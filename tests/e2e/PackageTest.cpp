@@ -1,3 +1,4 @@
+#include "GlyphImage.h"
 #include "Package.h"
 #include "glyph/FontEngine.h"
 
@@ -87,9 +88,10 @@ void checkSize(const test::TemporaryDirectory& work, const FontCase& font, int32
         EXPECT_EQ(record.imageWidth, placed ? bounds.width : 0);
         EXPECT_EQ(record.imageHeight, placed ? bounds.height : 0);
         const int32_t x0 = int32_t(record.s * 256), y0 = int32_t(record.t * 256);
+        const std::unique_ptr<Image> pixels = test::glyphImage(*glyph);
         for (int32_t y = 0; y < record.imageHeight; ++y)
             for (int32_t x = 0; x < record.imageWidth; ++x) {
-                const uint8_t* p = glyph->image()->data() + (size_t(y) * bounds.width + x) * 4;
+                const uint8_t* p = pixels->data() + (size_t(y) * bounds.width + x) * 4;
                 ASSERT_EQ(image.alpha(x0 + x, y0 + y), p[3]) << "pixel " << x << "," << y;
                 covered[page][size_t(y0 + y) * 256 + size_t(x0 + x)] = true;
             }

@@ -1,8 +1,10 @@
+#include "GlyphImage.h"
 #include "GlyphTestFonts.h"
 #include "glyph/RenderedGlyph.h"
 #include "output/Pixels.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 #include FT_FONT_FORMATS_H
 
 namespace glyphkiln {
@@ -13,7 +15,7 @@ namespace {
 std::vector<std::string> alphaRows(const RenderedGlyph& glyph)
 {
     std::vector<std::string> rows;
-    const Image* image = glyph.image();
+    const std::unique_ptr<Image> image = test::glyphImage(glyph);
     if (image == nullptr)
         return rows;
     const uint8_t* data = image->data();
@@ -64,7 +66,9 @@ TEST(RenderedGlyphTest, OneBitGlyphsBecomeFullCoverageWithBlankColumnsByFixType)
         EXPECT_EQ(glyph->bounds(), (Rect{0, 0, int32_t(c.rows[0].size()), int32_t(c.rows.size())}));
         EXPECT_EQ(glyph->getAdvance(), 6.0f);
         glyph->release();
-        EXPECT_EQ(glyph->image(), nullptr);
+        EXPECT_FALSE(glyph->hasPixels());
+        EXPECT_EQ(glyph->bounds(), (Rect{0, 0, int32_t(c.rows[0].size()), int32_t(c.rows.size())}))
+            << "releasing keeps the size for the record";
     }
     auto j = face.renderGlyph(face.getGlyphIndex('j'), XOffsetFix::none);
     EXPECT_EQ(j->getXOffset(), -1);
@@ -78,7 +82,7 @@ TEST(RenderedGlyphTest, EmptyBitmapsMakeNoImageWhateverTheFix)
     for (XOffsetFix fix : {XOffsetFix::none, XOffsetFix::glyph, XOffsetFix::font}) {
         auto space = open.face->renderGlyph(open.face->getGlyphIndex(' '), fix);
         ASSERT_TRUE(space);
-        EXPECT_EQ(space->image(), nullptr);
+        EXPECT_FALSE(space->hasPixels());
         EXPECT_EQ(space->bounds(), Rect{});
         EXPECT_GT(space->getAdvance(), 0.0f);
         auto page = createBlankImage(8, 8);
@@ -90,32 +94,98 @@ TEST(RenderedGlyphTest, EmptyBitmapsMakeNoImageWhateverTheFix)
 }
 
 // Each outline format renders the engine's own coverage, byte for byte, with the
-// load flags the converter uses, and with the glyph fix's blank columns on the left.
+// load flags the converter uses, and with the glyph fix's blank columns on the
+// left; at 24 points the glyphs are small, at 150 points large enough to be kept
+// as runs of equal levels.
 TEST(RenderedGlyphTest, OutlineGlyphsCarryTheEngineCoverage)
 {
     for (const char* path : {test::dejaVuSans, test::nimbusSansOtf, test::nimbusSansType1}) {
-        SCOPED_TRACE(path);
-        test::OpenFont open(path, 24);
-        ASSERT_TRUE(open.face);
-        FT_Face handle = open.face->handle();
-        for (char code : {'A', 'g', 'W', '&'}) {
-            auto glyph = open.face->renderGlyph(open.face->getGlyphIndex(code), XOffsetFix::glyph);
-            ASSERT_TRUE(glyph);
-            const int32_t left = glyph->getXOffset();
-            const int32_t offset = left > 0 ? left : 0;
-            const FT_Bitmap& bitmap = handle->glyph->bitmap;
-            ASSERT_EQ(glyph->bounds(), (Rect{0, 0, int32_t(bitmap.width) + offset, int32_t(bitmap.rows)}));
-            const Image& image = *glyph->image();
-            bool someCoverage = false;
-            for (unsigned y = 0; y < bitmap.rows; ++y)
-                for (unsigned x = 0; x < bitmap.width; ++x) {
-                    const uint8_t* p = image.data() + (size_t(y) * image.width() + x + offset) * 4;
-                    ASSERT_EQ(p[3], bitmap.buffer[y * bitmap.pitch + x]) << code << " " << x << "," << y;
-                    ASSERT_EQ(p[0] & p[1] & p[2], 255);
-                    someCoverage |= p[3] != 0;
-                }
-            EXPECT_TRUE(someCoverage);
+        for (float size : {24.0f, 150.0f}) {
+            SCOPED_TRACE(std::string(path) + " at " + std::to_string(size));
+            test::OpenFont open(path, size);
+            ASSERT_TRUE(open.face);
+            FT_Face handle = open.face->handle();
+            for (char code : {'A', 'g', 'W', '&'}) {
+                const uint32_t index = open.face->getGlyphIndex(code);
+                auto glyph = open.face->renderGlyph(index, XOffsetFix::glyph);
+                ASSERT_TRUE(glyph);
+                ASSERT_EQ(FT_Load_Glyph(handle, index, glyphLoadFlags(handle)), 0);
+                const int32_t left = glyph->getXOffset();
+                EXPECT_EQ(left, handle->glyph->bitmap_left);
+                const int32_t offset = left > 0 ? left : 0;
+                const FT_Bitmap& bitmap = handle->glyph->bitmap;
+                ASSERT_EQ(glyph->bounds(), (Rect{0, 0, int32_t(bitmap.width) + offset, int32_t(bitmap.rows)}));
+                const std::unique_ptr<Image> copied = test::glyphImage(*glyph);
+                ASSERT_TRUE(copied);
+                const Image& image = *copied;
+                bool someCoverage = false;
+                for (unsigned y = 0; y < bitmap.rows; ++y)
+                    for (unsigned x = 0; x < bitmap.width; ++x) {
+                        const uint8_t* p = image.data() + (size_t(y) * image.width() + x + offset) * 4;
+                        ASSERT_EQ(p[3], bitmap.buffer[y * bitmap.pitch + x]) << code << " " << x << "," << y;
+                        ASSERT_EQ(p[0] & p[1] & p[2], 255);
+                        someCoverage |= p[3] != 0;
+                    }
+                EXPECT_TRUE(someCoverage);
+            }
         }
+    }
+}
+
+// A glyph keeps its own metrics and pixels whatever is loaded after it, and a
+// new size gives new glyphs.
+TEST(RenderedGlyphTest, GlyphsBelongToTheSizeTheyWereRenderedAt)
+{
+    test::OpenFont reference(test::dejaVuSans);
+    ASSERT_TRUE(reference.face);
+    auto expected = [&](float size, char code) {
+        reference.face->setPointSize(size);
+        auto glyph = reference.face->renderGlyph(reference.face->getGlyphIndex(code), XOffsetFix::none);
+        return std::make_tuple(glyph->bounds(), glyph->getAdvance(), glyph->getTop(),
+                               test::alphaOf(*test::glyphImage(*glyph)));
+    };
+    auto actual = [](const RenderedGlyph& glyph) {
+        return std::make_tuple(glyph.bounds(), glyph.getAdvance(), glyph.getTop(),
+                               test::alphaOf(*test::glyphImage(glyph)));
+    };
+
+    test::OpenFont open(test::dejaVuSans, 100);
+    ASSERT_TRUE(open.face);
+    FontFace& face = *open.face;
+    auto large = face.renderGlyph(face.getGlyphIndex('A'), XOffsetFix::none);
+    auto other = face.renderGlyph(face.getGlyphIndex('W'), XOffsetFix::none);
+    EXPECT_EQ(actual(*large), expected(100, 'A')) << "loading W leaves A as it was";
+    ASSERT_TRUE(face.setPointSize(12));
+    auto small = face.renderGlyph(face.getGlyphIndex('A'), XOffsetFix::none);
+    EXPECT_EQ(actual(*small), expected(12, 'A'));
+    EXPECT_EQ(actual(*large), expected(100, 'A')) << "a glyph outlives its size";
+    EXPECT_EQ(actual(*other), expected(100, 'W'));
+}
+
+// A glyph copied near the page's edges is cut at its right and bottom edges.
+TEST(RenderedGlyphTest, CopyToIsClippedAtThePageEdges)
+{
+    for (float size : {20.0f, 150.0f}) {
+        SCOPED_TRACE(size);
+        test::OpenFont open(test::dejaVuSans, size);
+        ASSERT_TRUE(open.face);
+        auto glyph = open.face->renderGlyph(open.face->getGlyphIndex('M'), XOffsetFix::none);
+        const auto whole = test::glyphImage(*glyph);
+        const Rect bounds = glyph->bounds();
+        const int32_t pageSide = bounds.width + bounds.height;
+        const int32_t x = pageSide - bounds.width / 2, y = pageSide - bounds.height / 3;
+        auto page = createBlankImage(pageSide, pageSide);
+        fillRect(*page, Rect{0, 0, pageSide, pageSide}, Color{1, 2, 3, 4});
+        glyph->copyTo(*page, x, y);
+        for (int32_t py = 0; py < pageSide; ++py)
+            for (int32_t px = 0; px < pageSide; ++px) {
+                const uint8_t* p = page->data() + (size_t(py) * pageSide + px) * 4;
+                const bool inside = px >= x && py >= y;
+                const uint8_t* q = inside ? whole->data() + (size_t(py - y) * bounds.width + (px - x)) * 4 : nullptr;
+                const std::vector<uint8_t> want = inside ? std::vector<uint8_t>(q, q + 4)
+                                                         : std::vector<uint8_t>{1, 2, 3, 4};
+                ASSERT_EQ(std::vector<uint8_t>(p, p + 4), want) << px << "," << py;
+            }
     }
 }
 
