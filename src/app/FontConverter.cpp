@@ -192,9 +192,11 @@ bool FontConverter::savePages(std::vector<StagedFile>& staged)
 {
     staged.reserve(pages.size() * textureFormats.size());
     for (const TexturePage& page : pages) {
+        // Each page is drawn once, for all its formats, and let go before the next.
+        const std::unique_ptr<Image> image = page.render();
         for (const std::string& format : textureFormats) {
             staged.emplace_back(outputDirectory + "/" + page.getName() + "." + format);
-            if (!page.save(staged.back())) {
+            if (!saveImageFile(*image, staged.back())) {
                 err << "Error: Unable to write texture page \"" << staged.back().finalPath() << "\"." << std::endl;
                 return false;
             }

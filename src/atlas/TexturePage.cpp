@@ -1,11 +1,10 @@
 #include "TexturePage.h"
 
-#include "../output/ImageFile.h"
 #include "../output/Pixels.h"
 
 namespace glyphkiln {
 
-TexturePage::TexturePage() : image(createBlankImage(pageSize, pageSize))
+TexturePage::TexturePage()
 {
     addFreeRect(Rect{0, 0, pageSize, pageSize});
 }
@@ -40,7 +39,8 @@ Rect TexturePage::place(const RenderedGlyph& glyph)
     const Rect bounds = glyph.bounds();
     const Rect cell = cellOf(bounds);
 
-    glyph.copyTo(*image, free.x, free.y);
+    if (glyph.hasPixels())
+        placed.push_back(Placed{glyph, free.x, free.y});
     freeRects.erase(freeRects.begin() + i);
 
     const Rect leftovers[] = {
@@ -55,9 +55,12 @@ Rect TexturePage::place(const RenderedGlyph& glyph)
     return Rect{free.x, free.y, bounds.width, bounds.height};
 }
 
-bool TexturePage::save(StagedFile& file) const
+std::unique_ptr<Image> TexturePage::render() const
 {
-    return saveImageFile(*image, file);
+    auto image = createBlankImage(pageSize, pageSize);
+    for (const Placed& entry : placed)
+        entry.glyph.copyTo(*image, entry.x, entry.y);
+    return image;
 }
 
 } // namespace glyphkiln

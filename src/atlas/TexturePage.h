@@ -2,7 +2,6 @@
 
 #include "../glyph/RenderedGlyph.h"
 #include "../output/Image.h"
-#include "../output/StagedFile.h"
 #include "Rect.h"
 
 #include <memory>
@@ -17,7 +16,9 @@ const int32_t pageSize = 256;
 const int32_t glyphMargin = 5;
 
 /// A 256 × 256 RGBA page that glyphs are packed into, best-area fit over a list
-/// of free rectangles.
+/// of free rectangles. The page keeps its glyphs and their places and draws its
+/// image only when asked, so a size with many pages never holds all their
+/// pixels at once.
 class TexturePage {
 public:
     /// A blank page whose only free rectangle is the whole page.
@@ -28,11 +29,11 @@ public:
     /// A copy of the page's name.
     std::string getName() const { return name; }
     /// Width of the page image in pixels.
-    int32_t width() const { return image->width(); }
+    int32_t width() const { return pageSize; }
     /// Height of the page image in pixels.
-    int32_t height() const { return image->height(); }
-    /// The page image.
-    const Image& getImage() const { return *image; }
+    int32_t height() const { return pageSize; }
+    /// A new page image: blank, with every placed glyph copied to its place.
+    std::unique_ptr<Image> render() const;
     /// The free rectangles, in the order they were added.
     const std::vector<Rect>& getFreeRects() const { return freeRects; }
 
@@ -40,20 +41,25 @@ public:
     int32_t findFreeRect(const RenderedGlyph& glyph) const;
     /// True when some free rectangle holds the glyph's cell.
     bool fits(const RenderedGlyph& glyph) const { return findFreeRect(glyph) != -1; }
-    /// Claims a cell, copies the glyph into its top-left corner and returns the
-    /// glyph's placed rectangle; (0, 0, 0, 0) when nothing holds it.
+    /// Claims a cell, keeps the glyph for the top-left corner of it and returns
+    /// the glyph's placed rectangle; (0, 0, 0, 0) when nothing holds it.
     Rect place(const RenderedGlyph& glyph);
     /// Appends a free rectangle.
     void addFreeRect(const Rect& rect) { freeRects.push_back(rect); }
-    /// Writes the page, flipped, into the staged file in its extension's format.
-    bool save(StagedFile& file) const;
 
     /// The cell a glyph of this size claims: its bounds grown by the margin to powers of two.
     static Rect cellOf(const Rect& bounds);
 
 private:
+    /// A glyph with pixels and the top-left corner of its cell.
+    struct Placed {
+        RenderedGlyph glyph;
+        int32_t x;
+        int32_t y;
+    };
+
     std::vector<Rect> freeRects;
-    std::unique_ptr<Image> image;
+    std::vector<Placed> placed;
     std::string name;
 };
 

@@ -77,6 +77,14 @@ uint8_t* Image::data() const
     return ilGetData();
 }
 
+bool Image::defineRgba(uint32_t width, uint32_t height)
+{
+    if (name == 0)
+        return false;
+    bind();
+    return ilTexImage(width, height, 1, 4, IL_RGBA, IL_UNSIGNED_BYTE, nullptr) == IL_TRUE;
+}
+
 bool Image::scale(uint32_t width, uint32_t height, uint32_t depth)
 {
     if (name == 0)

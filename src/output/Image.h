@@ -34,6 +34,8 @@ public:
     /// The pixel bytes, row 0 first; null without an image.
     uint8_t* data() const;
 
+    /// Makes the image width × height RGBA pixels with 8-bit channels; their values are undefined.
+    bool defineRgba(uint32_t width, uint32_t height);
     /// Resizes the image.
     bool scale(uint32_t width, uint32_t height, uint32_t depth);
     /// Converts the image to `format` with 8-bit channels.

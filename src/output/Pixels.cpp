@@ -7,9 +7,13 @@ namespace glyphkiln {
 std::unique_ptr<Image> createBlankImage(int32_t width, int32_t height)
 {
     auto image = std::make_unique<Image>();
-    image->scale(uint32_t(width), uint32_t(height), 1);
-    image->convert(IL_RGBA);
-    fillRect(*image, Rect{0, 0, width, height}, Color{0, 0, 0, 0});
+    // Defining the image at its size and format directly costs nothing per
+    // pixel, unlike resizing and converting the library's initial image.
+    if (image->defineRgba(uint32_t(width), uint32_t(height))) {
+        uint8_t* pixels = image->data();
+        if (pixels != nullptr)
+            std::memset(pixels, 0, size_t(width) * size_t(height) * 4);
+    }
     return image;
 }
 

@@ -16,7 +16,10 @@ TEST(TexturePageTest, FreshPageIsBlankWithOneFreeRectangle)
     EXPECT_EQ(page.height(), 256);
     EXPECT_EQ(page.getFreeRects(), (Rects{{0, 0, 256, 256}}));
     EXPECT_EQ(page.getName(), "");
-    const uint8_t* data = page.getImage().data();
+    const auto image = page.render();
+    EXPECT_EQ(image->width(), 256);
+    EXPECT_EQ(image->height(), 256);
+    const uint8_t* data = image->data();
     EXPECT_EQ(std::vector<uint8_t>(data, data + 256 * 256 * 4), std::vector<uint8_t>(256 * 256 * 4, 0));
 }
 
@@ -34,8 +37,8 @@ TEST(TexturePageTest, BestAreaFitWithFourWaySplit)
     EXPECT_EQ(page.getFreeRects(), (Rects{{16, 0, 240, 32}, {16, 32, 240, 224}, {0, 64, 16, 192}}));
 
     // The glyphs' pixels sit in the top-left corner of their cells; the margins stay clear.
-    const Image& image = page.getImage();
-    auto alpha = [&](int x, int y) { return image.data()[(size_t(y) * 256 + x) * 4 + 3]; };
+    const auto image = page.render();
+    auto alpha = [&](int x, int y) { return image->data()[(size_t(y) * 256 + x) * 4 + 3]; };
     EXPECT_EQ(alpha(0, 0), 255);
     EXPECT_EQ(alpha(9, 11), 255);
     EXPECT_EQ(alpha(10, 11), 0);
@@ -43,6 +46,27 @@ TEST(TexturePageTest, BestAreaFitWithFourWaySplit)
     EXPECT_EQ(alpha(8, 32 + 13), 255);
     EXPECT_EQ(alpha(9, 32 + 13), 0);
     EXPECT_EQ(alpha(8, 32 + 14), 0);
+}
+
+// The converter releases each glyph right after placing it; the page keeps
+// what it needs and draws the same image every time it is asked.
+TEST(TexturePageTest, ThePageDrawsGlyphsReleasedAfterPlacing)
+{
+    test::BlockFont font({{'a', 10, 12}, {'b', 9, 14}});
+    TexturePage page;
+    for (int32_t code : {'a', 'b'}) {
+        auto glyph = font.render(code);
+        page.place(*glyph);
+        glyph->release();
+    }
+    const auto first = page.render();
+    const auto second = page.render();
+    const std::vector<uint8_t> pixels(first->data(), first->data() + 256 * 256 * 4);
+    EXPECT_EQ(std::vector<uint8_t>(second->data(), second->data() + 256 * 256 * 4), pixels);
+    size_t opaque = 0;
+    for (size_t i = 3; i < pixels.size(); i += 4)
+        opaque += pixels[i] == 255;
+    EXPECT_EQ(opaque, 10u * 12 + 9 * 14);
 }
 
 TEST(TexturePageTest, TiesGoToTheEarliestRectangle)
@@ -95,7 +119,8 @@ TEST(TexturePageTest, GlyphsTooLargeForAPageAreNotPlaced)
         EXPECT_EQ(page.place(*glyph), Rect{});
     }
     EXPECT_EQ(page.getFreeRects(), (Rects{{0, 0, 256, 256}}));
-    const uint8_t* data = page.getImage().data();
+    const auto image = page.render();
+    const uint8_t* data = image->data();
     EXPECT_EQ(std::vector<uint8_t>(data, data + 256 * 256 * 4), std::vector<uint8_t>(256 * 256 * 4, 0));
 }
 
