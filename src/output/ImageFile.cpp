@@ -1,6 +1,7 @@
 #include "ImageFile.h"
 
 #include "Pixels.h"
+#include "TgaWriter.h"
 
 #include <IL/ilu.h>
 #include <cstdio>
@@ -14,29 +15,22 @@ ILenum typeFromPath(const std::string& path)
     return ilTypeFromExt(path.c_str());
 }
 
-// The image library leaves the high bytes of the TGA header's x and y origin
-// uninitialised, so the same page would give different files from run to run.
-// Both origins are 0.
-bool clearTgaOrigin(std::FILE* stream)
+// Writes the image upside down in the format `type`: TGA directly, other
+// formats through the image library from a flipped copy.
+bool writeTo(const Image& image, ILenum type, std::FILE* stream)
 {
-    const unsigned char zeros[4] = {0, 0, 0, 0};
-    const long end = std::ftell(stream);
-    return end >= 18 && std::fseek(stream, 8, SEEK_SET) == 0 && std::fwrite(zeros, 1, 4, stream) == 4 &&
-           std::fseek(stream, end, SEEK_SET) == 0;
-}
-
-bool writeTo(Image& image, ILenum type, std::FILE* stream)
-{
-    image.bind();
+    if (type == IL_TGA)
+        return writeTga(image, stream);
+    Image copy(image);
+    if (!copy.flip())
+        return false;
     if (type == IL_DDS) {
         // The engine samples mipmaps of GUI textures but uploads only the
         // levels a DDS file holds, so every level is written.
         if (iluBuildMipmaps() != IL_TRUE)
             return false;
     }
-    if (ilSaveF(type, stream) == 0)
-        return false;
-    return type != IL_TGA || clearTgaOrigin(stream);
+    return ilSaveF(type, stream) != 0;
 }
 
 } // namespace
@@ -70,12 +64,9 @@ bool saveImageFile(const Image& image, StagedFile& file)
     const ILenum type = typeFromPath(file.finalPath());
     if (type == IL_TYPE_UNKNOWN)
         return false;
-    Image copy(image);
-    if (!copy.flip())
-        return false;
     if (!file.create())
         return false;
-    if (!writeTo(copy, type, file.stream())) {
+    if (!writeTo(image, type, file.stream())) {
         file.discard();
         return false;
     }

@@ -61,6 +61,35 @@ TEST_F(ImageFileTest, TgaHoldsThePageFlippedForTheWriterAndDecodesToIt)
     EXPECT_EQ(decoded.rgba, before);
 }
 
+// The TGA writer is the tool's own; its files must be those the image library
+// writes for the flipped image, so that packages stay byte-identical. Colours
+// that differ in every channel show a red-blue mix-up, odd sizes a row mix-up.
+TEST_F(ImageFileTest, TgaIsByteForByteWhatTheLibraryWritesForTheFlippedImage)
+{
+    for (const auto& [w, h] : std::vector<std::pair<int32_t, int32_t>>{{256, 256}, {7, 5}, {1, 300}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        auto image = createBlankImage(w, h);
+        uint8_t* data = image->data();
+        for (size_t i = 0; i < size_t(w) * size_t(h) * 4; ++i)
+            data[i] = uint8_t(i * 7 + i / 4);
+        const std::vector<uint8_t> before(data, data + size_t(w) * size_t(h) * 4);
+
+        StagedFile file(directory / "own.tga");
+        ASSERT_TRUE(saveImageFile(*image, file) && file.commit());
+        EXPECT_EQ(std::vector<uint8_t>(image->data(), image->data() + before.size()), before);
+
+        Image flipped(*image);
+        ASSERT_TRUE(flipped.flip());
+        flipped.bind();
+        const std::string libraryPath = directory / ("library" + std::to_string(w) + ".tga");
+        ASSERT_EQ(ilSave(IL_TGA, libraryPath.c_str()), IL_TRUE);
+        std::vector<uint8_t> expected = test::readFile(libraryPath);
+        ASSERT_GE(expected.size(), 18u);
+        std::fill(expected.begin() + 8, expected.begin() + 12, 0); // the origin the library leaves undefined
+        EXPECT_EQ(test::readFile(directory / "own.tga"), expected);
+    }
+}
+
 TEST_F(ImageFileTest, DdsIsDxt5WithEveryMipmapAndMatchesTheTgaAlpha)
 {
     auto image = page();

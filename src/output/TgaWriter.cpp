@@ -1,0 +1,106 @@
+#include "TgaWriter.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+namespace glyphkiln {
+
+namespace {
+
+const size_t headerBytes = 18;
+const size_t trailerBytes = 532;
+
+void putLittleEndian(uint8_t* out, uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out[i] = uint8_t(value >> (8 * i));
+}
+
+// Uncompressed true colour, 32 bits per pixel, origin 0, rows bottom-up.
+std::array<uint8_t, headerBytes> header(int32_t width, int32_t height)
+{
+    std::array<uint8_t, headerBytes> bytes{};
+    bytes[2] = 2;
+    putLittleEndian(&bytes[12], uint32_t(width), 2);
+    putLittleEndian(&bytes[14], uint32_t(height), 2);
+    bytes[16] = 32;
+    return bytes;
+}
+
+// The extension area and footer the image library appends, laid out as it lays
+// them out: its extension area declares 495 bytes but takes 507, the fields
+// after the author comments standing 12 bytes later than in the TGA 2.0 layout,
+// and its signature has no terminating zero.
+std::array<uint8_t, trailerBytes> trailer(uint32_t extensionOffset)
+{
+    std::array<uint8_t, trailerBytes> bytes{};
+    putLittleEndian(&bytes[0], 495, 2);
+    const char software[] = "Developer's Image Library (DevIL)";
+    std::memcpy(&bytes[438], software, sizeof software - 1);
+    putLittleEndian(&bytes[479], 178, 2); // version 1.78
+    bytes[481] = ' ';
+    bytes[506] = 3; // attributes: alpha
+    putLittleEndian(&bytes[507], extensionOffset, 4);
+    const char signature[] = "TRUEVISION-XFILE.";
+    std::memcpy(&bytes[515], signature, sizeof signature - 1);
+    return bytes;
+}
+
+// RGBA to BGRA, the order TGA stores. The one per-pixel step of writing a
+// page; built a second time for AVX2, where the swap is one byte shuffle per
+// eight pixels, and the better of the two is chosen when the program starts.
+__attribute__((target_clones("avx2", "default"))) void swapRedAndBlue(const uint8_t* in, uint8_t* out,
+                                                                      size_t bytes)
+{
+    for (size_t p = 0; p < bytes; p += 4) {
+        out[p] = in[p + 2];
+        out[p + 1] = in[p + 1];
+        out[p + 2] = in[p];
+        out[p + 3] = in[p + 3];
+    }
+}
+
+bool isRgba8(const Image& image)
+{
+    image.bind();
+    return image.imageName() != 0 && ilGetInteger(IL_IMAGE_FORMAT) == IL_RGBA &&
+           ilGetInteger(IL_IMAGE_TYPE) == IL_UNSIGNED_BYTE;
+}
+
+} // namespace
+
+bool writeTga(const Image& image, std::FILE* stream)
+{
+    if (!isRgba8(image))
+        return false;
+    const int32_t width = image.width();
+    const int32_t height = image.height();
+    const uint8_t* pixels = image.data();
+    if (pixels == nullptr || width > 0xFFFF || height > 0xFFFF)
+        return false;
+    const auto head = header(width, height);
+    if (std::fwrite(head.data(), 1, head.size(), stream) != head.size())
+        return false;
+
+    // Rows go out last first, as BGRA, a band of rows per write.
+    const size_t stride = size_t(width) * 4;
+    const int32_t bandRows = 32;
+    std::vector<uint8_t> band(stride * size_t(bandRows));
+    for (int32_t written = 0; written < height;) {
+        const int32_t rows = std::min(bandRows, height - written);
+        for (int32_t i = 0; i < rows; ++i)
+            swapRedAndBlue(pixels + size_t(height - 1 - written - i) * stride, band.data() + size_t(i) * stride,
+                           stride);
+        const size_t bytes = size_t(rows) * stride;
+        if (std::fwrite(band.data(), 1, bytes, stream) != bytes)
+            return false;
+        written += rows;
+    }
+
+    const auto tail = trailer(uint32_t(headerBytes + stride * size_t(height)));
+    return std::fwrite(tail.data(), 1, tail.size(), stream) == tail.size();
+}
+
+} // namespace glyphkiln
