@@ -1,5 +1,6 @@
 #include "FontDataWriter.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -12,50 +13,76 @@ bool FontDataWriter::open(const std::string& path)
     return file->create();
 }
 
-void FontDataWriter::writeInt(int32_t value)
+namespace {
+
+// Appends a little-endian 32-bit value to a record being assembled.
+uint8_t* putInt(uint8_t* out, int32_t value)
 {
     const uint32_t bits = uint32_t(value);
-    const unsigned char bytes[4] = {uint8_t(bits), uint8_t(bits >> 8), uint8_t(bits >> 16), uint8_t(bits >> 24)};
-    if (file && file->stream())
-        std::fwrite(bytes, 1, 4, file->stream());
+    out[0] = uint8_t(bits);
+    out[1] = uint8_t(bits >> 8);
+    out[2] = uint8_t(bits >> 16);
+    out[3] = uint8_t(bits >> 24);
+    return out + 4;
 }
 
-void FontDataWriter::writeFloat(float value)
+uint8_t* putFloat(uint8_t* out, float value)
 {
     uint32_t bits;
     std::memcpy(&bits, &value, 4);
-    writeInt(int32_t(bits));
+    return putInt(out, int32_t(bits));
+}
+
+// Appends exactly `width` bytes: the text's first bytes, then zeros.
+uint8_t* putFixedString(uint8_t* out, const std::string& text, size_t width)
+{
+    const size_t length = std::min(text.size(), width);
+    std::memcpy(out, text.data(), length);
+    std::memset(out + length, 0, width - length);
+    return out + width;
+}
+
+} // namespace
+
+void FontDataWriter::write(const uint8_t* bytes, size_t count)
+{
+    if (file && file->stream())
+        std::fwrite(bytes, 1, count, file->stream());
 }
 
 void FontDataWriter::writeFixedString(const std::string& text, size_t width)
 {
-    std::vector<char> field(width, '\0');
-    std::memcpy(field.data(), text.data(), std::min(text.size(), width));
-    if (file && file->stream())
-        std::fwrite(field.data(), 1, width, file->stream());
+    std::vector<uint8_t> field(width);
+    putFixedString(field.data(), text, width);
+    write(field.data(), width);
 }
 
+// Each record is assembled in memory and written at once.
 void FontDataWriter::writeGlyphRecord(const GlyphRecord& record)
 {
-    writeInt(record.height);
-    writeInt(record.top);
-    writeInt(record.bottom);
-    writeInt(record.pitch);
-    writeInt(record.xSkip);
-    writeInt(record.imageWidth);
-    writeInt(record.imageHeight);
-    writeFloat(record.s);
-    writeFloat(record.t);
-    writeFloat(record.s2);
-    writeFloat(record.t2);
-    writeInt(int32_t(record.glyph));
-    writeFixedString(record.shaderName, shaderNameBytes);
+    uint8_t bytes[glyphRecordBytes];
+    uint8_t* out = bytes;
+    out = putInt(out, record.height);
+    out = putInt(out, record.top);
+    out = putInt(out, record.bottom);
+    out = putInt(out, record.pitch);
+    out = putInt(out, record.xSkip);
+    out = putInt(out, record.imageWidth);
+    out = putInt(out, record.imageHeight);
+    out = putFloat(out, record.s);
+    out = putFloat(out, record.t);
+    out = putFloat(out, record.s2);
+    out = putFloat(out, record.t2);
+    out = putInt(out, int32_t(record.glyph));
+    putFixedString(out, record.shaderName, shaderNameBytes);
+    write(bytes, sizeof bytes);
 }
 
 void FontDataWriter::writeTrailer(float glyphScale, const std::string& name)
 {
-    writeFloat(glyphScale);
-    writeFixedString(name, fontNameBytes);
+    uint8_t bytes[4 + fontNameBytes];
+    putFixedString(putFloat(bytes, glyphScale), name, fontNameBytes);
+    write(bytes, sizeof bytes);
 }
 
 bool FontDataWriter::finish()

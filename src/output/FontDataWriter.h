@@ -38,8 +38,7 @@ public:
     const std::string& path() const;
 
 private:
-    void writeInt(int32_t value);
-    void writeFloat(float value);
+    void write(const uint8_t* bytes, size_t count);
 
     std::unique_ptr<StagedFile> file;
 };
