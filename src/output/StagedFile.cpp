@@ -87,7 +87,11 @@ bool StagedFile::finish()
 {
     if (file == nullptr)
         return !failed && !temporary.empty();
-    if (std::fflush(file) != 0 || std::ferror(file) != 0 || fsync(fileno(file)) != 0)
+    // No fsync: the rename keeps a failed or interrupted run from leaving a
+    // partial file, and waiting for the disk on every page would cost far more
+    // than the conversion itself. Surviving a power cut is left to the file
+    // system (ext4 and btrfs flush a file renamed over another).
+    if (std::fflush(file) != 0 || std::ferror(file) != 0)
         failed = true;
     if (std::fclose(file) != 0)
         failed = true;

@@ -23,7 +23,7 @@ public:
     bool create();
     /// The open temporary stream; null before `create` and after `finish`.
     std::FILE* stream() const { return file; }
-    /// Flushes, syncs and closes the temporary file; false when any write failed.
+    /// Flushes and closes the temporary file; false when any write failed.
     bool finish();
     /// Finishes the file if needed and renames it over the final path.
     bool commit();
