@@ -12,14 +12,14 @@ namespace {
 
 // A row is a sequence of runs, each one byte: the kind in the top two bits and
 // the length less one (1 to 64 pixels) in the low six. A literal run is followed
-// by its levels.
+// by its levels. Small bitmaps keep their rows as they are.
 const uint8_t zeroRun = 0x00;
 const uint8_t fullRun = 0x40;
 const uint8_t literalRun = 0x80;
 const uint8_t kindMask = 0xC0;
 const size_t longestRun = 64;
-// Bitmaps up to 64 × 64 pixels are kept as literal runs only: they are small,
-// and looking for runs in them would cost more time than it saves memory.
+// Bitmaps up to 64 × 64 pixels are kept plain: they are small, and runs would
+// cost more time than they save memory.
 const size_t largestPlainBitmap = 64 * 64;
 
 bool isSolid(uint8_t level)
@@ -55,6 +55,7 @@ std::shared_ptr<const GlyphBitmap> GlyphBitmap::load(FT_Face face, uint32_t glyp
     glyph->advance = slot->advance.x;
     if (glyph->width == 0 || glyph->rows == 0)
         return glyph;
+    glyph->plain = size_t(glyph->width) * size_t(glyph->rows) <= largestPlainBitmap;
 
     // Encoded into a buffer of the largest possible size, then kept at its own size.
     const std::unique_ptr<uint8_t[]> encoded(new uint8_t[2 * size_t(glyph->width) * size_t(glyph->rows)]);
@@ -88,13 +89,14 @@ std::shared_ptr<const GlyphBitmap> GlyphBitmap::load(FT_Face face, uint32_t glyp
 // most two bytes per pixel, when every pixel is a literal run of its own.
 uint8_t* GlyphBitmap::encodeRow(const uint8_t* row, uint8_t* out) const
 {
-    const bool findRuns = size_t(width) * size_t(rows) > largestPlainBitmap;
+    if (plain)
+        return std::copy(row, row + width, out);
     const uint8_t* const end = row + width;
     for (const uint8_t* p = row; p < end;) {
         const uint8_t* const start = p;
         const uint8_t* const limit = std::min(end, start + longestRun);
         const uint8_t level = *p;
-        if (findRuns && isSolid(level)) {
+        if (isSolid(level)) {
             do
                 ++p;
             while (p < limit && *p == level);
@@ -102,7 +104,7 @@ uint8_t* GlyphBitmap::encodeRow(const uint8_t* row, uint8_t* out) const
         } else {
             do
                 ++p;
-            while (p < limit && !(findRuns && isSolid(*p)));
+            while (p < limit && !isSolid(*p));
             *out++ = uint8_t(literalRun | (p - start - 1));
             for (const uint8_t* q = start; q < p; ++q)
                 *out++ = *q;
@@ -114,6 +116,12 @@ uint8_t* GlyphBitmap::encodeRow(const uint8_t* row, uint8_t* out) const
 void GlyphBitmap::RowReader::next(uint32_t* pixels, int32_t columns, uint32_t white, uint32_t alphaOne)
 {
     const uint8_t* in = bitmap.runs.data();
+    if (bitmap.plain) {
+        for (int32_t x = 0; x < columns; ++x)
+            pixels[x] = white | in[position + size_t(x)] * alphaOne;
+        position += size_t(bitmap.width);
+        return;
+    }
     for (int32_t x = 0; x < bitmap.width;) {
         const uint8_t run = in[position++];
         const int32_t length = (run & ~kindMask) + 1;

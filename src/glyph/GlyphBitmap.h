@@ -12,8 +12,8 @@ namespace glyphkiln {
 /// One glyph as the engine loaded and rendered it at one size: its 8-bit
 /// coverage and the slot's metrics, copied out of the face's shared glyph slot
 /// so that later loads do not overwrite them. A size's glyphs are all kept until
-/// its pages are written, so the coverage is held run-length encoded: mostly
-/// runs of 0 and 255, a tenth of its plain size.
+/// its pages are written, so the coverage of large bitmaps is held run-length
+/// encoded: mostly runs of 0 and 255, a tenth of its plain size.
 class GlyphBitmap {
 public:
     /// Loads and renders the glyph with the load flags of its face's format.
@@ -46,6 +46,7 @@ public:
 private:
     uint8_t* encodeRow(const uint8_t* row, uint8_t* out) const;
 
+    bool plain = false;
     std::vector<uint8_t> runs;
 };
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 namespace glyphkiln {
 
@@ -60,7 +59,6 @@ void RenderedGlyph::copyTo(Image& page, int32_t x, int32_t y) const
     // whose bytes land in R, G, B, A order whatever the host's byte order.
     const uint32_t white = pixelValue(255, 255, 255, 0);
     const uint32_t alphaOne = pixelValue(0, 0, 0, 1);
-    std::vector<uint32_t> row(static_cast<size_t>(drawn));
     GlyphBitmap::RowReader reader(*bitmap);
     for (int32_t r = 0; r < h; ++r) {
         uint8_t* out = pixels + (size_t(y + r) * size_t(pageWidth) + size_t(x)) * 4;
@@ -69,8 +67,8 @@ void RenderedGlyph::copyTo(Image& page, int32_t x, int32_t y) const
             continue;
         }
         std::memset(out, 0, size_t(blank) * 4);
-        reader.next(row.data(), drawn, white, alphaOne);
-        std::memcpy(out + size_t(blank) * 4, row.data(), size_t(drawn) * 4);
+        // Page images come from the library's allocator, 4-byte pixels aligned.
+        reader.next(reinterpret_cast<uint32_t*>(out + size_t(blank) * 4), drawn, white, alphaOne);
     }
 }
 
