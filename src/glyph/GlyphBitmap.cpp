@@ -97,9 +97,13 @@ uint8_t* GlyphBitmap::encodeRow(const uint8_t* row, uint8_t* out) const
         const uint8_t* const limit = std::min(end, start + longestRun);
         const uint8_t level = *p;
         if (isSolid(level)) {
-            do
+            // Eight levels at a time while they all match.
+            const uint64_t eight = level == 0 ? 0 : ~uint64_t(0);
+            uint64_t next;
+            for (++p; p + 8 <= limit && (std::memcpy(&next, p, 8), next == eight);)
+                p += 8;
+            while (p < limit && *p == level)
                 ++p;
-            while (p < limit && *p == level);
             *out++ = uint8_t((level == 0 ? zeroRun : fullRun) | (p - start - 1));
         } else {
             do

@@ -78,29 +78,35 @@ bool writeTga(const Image& image, std::FILE* stream)
     const int32_t width = image.width();
     const int32_t height = image.height();
     const uint8_t* pixels = image.data();
-    if (pixels == nullptr || width > 0xFFFF || height > 0xFFFF)
+    if (pixels == nullptr || width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF)
         return false;
-    const auto head = header(width, height);
-    if (std::fwrite(head.data(), 1, head.size(), stream) != head.size())
-        return false;
-
-    // Rows go out last first, as BGRA, a band of rows per write.
     const size_t stride = size_t(width) * 4;
-    const int32_t bandRows = 32;
-    std::vector<uint8_t> band(stride * size_t(bandRows));
+    const auto head = header(width, height);
+    const auto tail = trailer(uint32_t(headerBytes + stride * size_t(height)));
+
+    // Rows go out last first, as BGRA, a band of rows per write: the header
+    // goes with the first band and the trailer with the last, and the stream
+    // writes each band at once rather than in pieces of its buffer's size.
+    if (std::setvbuf(stream, nullptr, _IONBF, 0) != 0)
+        return false;
+    const int32_t bandRows = 64;
+    std::vector<uint8_t> band(head.size() + stride * size_t(std::min(bandRows, height)) + tail.size());
+    std::copy(head.begin(), head.end(), band.begin());
+    size_t start = head.size();
     for (int32_t written = 0; written < height;) {
         const int32_t rows = std::min(bandRows, height - written);
-        for (int32_t i = 0; i < rows; ++i)
-            swapRedAndBlue(pixels + size_t(height - 1 - written - i) * stride, band.data() + size_t(i) * stride,
-                           stride);
-        const size_t bytes = size_t(rows) * stride;
+        uint8_t* out = band.data() + start;
+        for (int32_t i = 0; i < rows; ++i, out += stride)
+            swapRedAndBlue(pixels + size_t(height - 1 - written - i) * stride, out, stride);
+        written += rows;
+        if (written == height)
+            out = std::copy(tail.begin(), tail.end(), out);
+        const size_t bytes = size_t(out - band.data());
         if (std::fwrite(band.data(), 1, bytes, stream) != bytes)
             return false;
-        written += rows;
+        start = 0;
     }
-
-    const auto tail = trailer(uint32_t(headerBytes + stride * size_t(height)));
-    return std::fwrite(tail.data(), 1, tail.size(), stream) == tail.size();
+    return true;
 }
 
 } // namespace glyphkiln
