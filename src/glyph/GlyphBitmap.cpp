@@ -126,18 +126,20 @@ void GlyphBitmap::RowReader::next(uint32_t* pixels, int32_t columns, uint32_t wh
         position += size_t(bitmap.width);
         return;
     }
+    const uint32_t full = white | 255 * alphaOne;
     for (int32_t x = 0; x < bitmap.width;) {
         const uint8_t run = in[position++];
         const int32_t length = (run & ~kindMask) + 1;
-        const int32_t shown = std::max(0, std::min(length, columns - x));
+        // Only a row cut at the page's edge shows fewer pixels than it has.
+        const int32_t shown = x + length <= columns ? length : std::max(0, columns - x);
+        uint32_t* out = pixels + x;
         if ((run & kindMask) == literalRun) {
+            const uint8_t* levels = in + position;
             for (int32_t i = 0; i < shown; ++i)
-                pixels[x + i] = white | in[position + size_t(i)] * alphaOne;
+                out[i] = white | levels[i] * alphaOne;
             position += size_t(length);
         } else {
-            const uint32_t pixel = (run & kindMask) == zeroRun ? white : white | 255 * alphaOne;
-            for (int32_t i = 0; i < shown; ++i)
-                pixels[x + i] = pixel;
+            std::fill_n(out, shown, (run & kindMask) == zeroRun ? white : full);
         }
         x += length;
     }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 namespace glyphkiln {
 
@@ -90,19 +90,20 @@ bool writeTga(const Image& image, std::FILE* stream)
     if (std::setvbuf(stream, nullptr, _IONBF, 0) != 0)
         return false;
     const int32_t bandRows = 64;
-    std::vector<uint8_t> band(head.size() + stride * size_t(std::min(bandRows, height)) + tail.size());
-    std::copy(head.begin(), head.end(), band.begin());
+    const std::unique_ptr<uint8_t[]> band(
+        new uint8_t[head.size() + stride * size_t(std::min(bandRows, height)) + tail.size()]);
+    std::copy(head.begin(), head.end(), band.get());
     size_t start = head.size();
     for (int32_t written = 0; written < height;) {
         const int32_t rows = std::min(bandRows, height - written);
-        uint8_t* out = band.data() + start;
+        uint8_t* out = band.get() + start;
         for (int32_t i = 0; i < rows; ++i, out += stride)
             swapRedAndBlue(pixels + size_t(height - 1 - written - i) * stride, out, stride);
         written += rows;
         if (written == height)
             out = std::copy(tail.begin(), tail.end(), out);
-        const size_t bytes = size_t(out - band.data());
-        if (std::fwrite(band.data(), 1, bytes, stream) != bytes)
+        const size_t bytes = size_t(out - band.get());
+        if (std::fwrite(band.get(), 1, bytes, stream) != bytes)
             return false;
         start = 0;
     }
