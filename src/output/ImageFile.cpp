@@ -15,11 +15,23 @@ ILenum typeFromPath(const std::string& path)
     return ilTypeFromExt(path.c_str());
 }
 
-// Writes the image upside down in the format `type`: TGA directly, other
-// formats through the image library from a flipped copy.
+// The image library leaves the high bytes of the TGA header's x and y origin
+// uninitialised, so the same image would give different files from run to run.
+// Both origins are 0.
+bool clearTgaOrigin(std::FILE* stream)
+{
+    const unsigned char zeros[4] = {0, 0, 0, 0};
+    const long end = std::ftell(stream);
+    return end >= 18 && std::fseek(stream, 8, SEEK_SET) == 0 && std::fwrite(zeros, 1, 4, stream) == 4 &&
+           std::fseek(stream, end, SEEK_SET) == 0;
+}
+
+// Writes the image upside down in the format `type`. RGBA images, every page
+// the converter makes, go to TGA through the tool's own writer; anything else
+// goes through the image library from a flipped copy.
 bool writeTo(const Image& image, ILenum type, std::FILE* stream)
 {
-    if (type == IL_TGA)
+    if (type == IL_TGA && isRgba8(image))
         return writeTga(image, stream);
     Image copy(image);
     if (!copy.flip())
@@ -30,7 +42,9 @@ bool writeTo(const Image& image, ILenum type, std::FILE* stream)
         if (iluBuildMipmaps() != IL_TRUE)
             return false;
     }
-    return ilSaveF(type, stream) != 0;
+    if (ilSaveF(type, stream) == 0)
+        return false;
+    return type != IL_TGA || clearTgaOrigin(stream);
 }
 
 } // namespace

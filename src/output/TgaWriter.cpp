@@ -62,14 +62,14 @@ __attribute__((target_clones("avx2", "default"))) void swapRedAndBlue(const uint
     }
 }
 
+} // namespace
+
 bool isRgba8(const Image& image)
 {
     image.bind();
     return image.imageName() != 0 && ilGetInteger(IL_IMAGE_FORMAT) == IL_RGBA &&
            ilGetInteger(IL_IMAGE_TYPE) == IL_UNSIGNED_BYTE;
 }
-
-} // namespace
 
 bool writeTga(const Image& image, std::FILE* stream)
 {
