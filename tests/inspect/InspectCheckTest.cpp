@@ -168,6 +168,37 @@ TEST_F(InspectCheckTest, EachKindOfDamageIsReported)
     }
 }
 
+TEST_F(InspectCheckTest, DumpShowsTheCharactersOfACodePage)
+{
+    // Each row's character column, by code, at 12 points.
+    auto characters = [&](const std::vector<std::string>& arguments) {
+        const RunResult dump = inspect(arguments);
+        EXPECT_EQ(dump.exitStatus, 0) << dump.err;
+        std::map<int, std::string> byCode;
+        bool inSize12 = false;
+        for (const std::string& line : splitLines(dump.out)) {
+            if (line.rfind("fontImage_", 0) == 0)
+                inSize12 = line.rfind("fontImage_12.dat", 0) == 0;
+            std::istringstream row(line);
+            int code;
+            std::string ch;
+            if (inSize12 && row >> code >> ch)
+                byCode[code] = ch;
+        }
+        return byCode;
+    };
+    const std::map<int, std::string> cyrillic = characters({"--dump", "--code-page", "CP1251", "DejaVu_Sans"});
+    EXPECT_EQ(cyrillic.at(0xC0), "\xD0\x90");
+    EXPECT_EQ(cyrillic.at(0xFF), "\xD1\x8F");
+    EXPECT_EQ(cyrillic.at('A'), "A");
+    const std::map<int, std::string> plain = characters({"--dump", "DejaVu_Sans"});
+    EXPECT_EQ(plain.at('A'), "A");
+
+    const RunResult unknown = inspect({"--dump", "--code-page", "UTF-8", "DejaVu_Sans"});
+    EXPECT_EQ(unknown.exitStatus, 2);
+    EXPECT_EQ(unknown.err, "Unknown or multi-byte code page \"UTF-8\".\n");
+}
+
 TEST_F(InspectCheckTest, DumpAndJsonShowEveryRecord)
 {
     const RunResult dump = inspect({"--dump", "DejaVu_Sans"});

@@ -1,5 +1,7 @@
 #include "PackageDump.h"
 
+#include "glyph/CharacterText.h"
+
 #include <cmath>
 #include <cstdio>
 #include <iomanip>
@@ -48,14 +50,25 @@ std::string problem(const PackageSize& file)
                         : std::string("missing");
 }
 
-std::string printable(int32_t code)
+// The character of a code, right-aligned in a column of `width` characters:
+// the ASCII character without a code page, the code page's character with one.
+std::string characterColumn(int32_t code, const CodePage* codePage, size_t width)
 {
-    return code >= 32 && code <= 126 ? std::string(1, char(code)) : std::string();
+    std::string character;
+    if (codePage == nullptr) {
+        if (code >= 32 && code <= 126)
+            character = std::string(1, char(code));
+    } else if (isPrintableCodePoint(codePage->codePoint(code))) {
+        character = toUtf8(codePage->codePoint(code));
+    }
+    // One character takes one column however many bytes its UTF-8 has.
+    const size_t columns = character.empty() ? 0 : 1;
+    return std::string(width - columns, ' ') + character;
 }
 
 } // namespace
 
-bool printRecordTable(const FontPackage& package, std::ostream& out)
+bool printRecordTable(const FontPackage& package, std::ostream& out, const CodePage* codePage)
 {
     bool complete = true;
     for (const PackageSize& file : package.sizeFiles()) {
@@ -73,7 +86,7 @@ bool printRecordTable(const FontPackage& package, std::ostream& out)
             << "  shaderName" << std::endl;
         for (int32_t code = 0; code < int32_t(glyphRecordCount); ++code) {
             const GlyphRecord& r = file.data.glyphs[size_t(code)];
-            out << std::setw(4) << code << std::setw(3) << printable(code) << std::setw(7) << r.height << std::setw(5)
+            out << std::setw(4) << code << characterColumn(code, codePage, 3) << std::setw(7) << r.height << std::setw(5)
                 << r.top << std::setw(7) << r.bottom << std::setw(6) << r.pitch << std::setw(6) << r.xSkip
                 << std::setw(11) << r.imageWidth << std::setw(12) << r.imageHeight << std::setw(12) << floatText(r.s)
                 << std::setw(12) << floatText(r.t) << std::setw(12) << floatText(r.s2) << std::setw(12)

@@ -1,14 +1,16 @@
 #pragma once
 
 #include "FontPackage.h"
+#include "glyph/CodePage.h"
 
 #include <ostream>
 
 namespace glyphkiln {
 
 /// Prints every record of every loaded size as an aligned table; sizes that
-/// cannot be loaded get one line saying why. False when any size is missing.
-bool printRecordTable(const FontPackage& package, std::ostream& out);
+/// cannot be loaded get one line saying why. With a code page, each code's
+/// character is the one the code page puts there. False when any size is missing.
+bool printRecordTable(const FontPackage& package, std::ostream& out, const CodePage* codePage = nullptr);
 
 /// Prints the whole package (sizes, records, trailers) as one JSON document.
 /// False when any size is missing.

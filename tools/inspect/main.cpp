@@ -81,6 +81,10 @@ int main(int argc, char** argv)
         ->check(CLI::ExistingDirectory);
     app.add_flag("--check", check, "Check the package also when other output is asked for");
     app.add_flag("--dump", dump, "Print every record of every size as an aligned table");
+    std::string codePageName;
+    app.add_option("--code-page", codePageName,
+                   "With --dump, show each code's character under this single-byte code page (as -codePage)")
+        ->type_name("NAME");
     app.add_flag("--json", json, "Print the whole package (sizes, records, trailers) as JSON");
     app.add_option("--preview", previewPath, "Write a PNG of text drawn as the engine draws it")->type_name("FILE.png");
     app.add_option("--atlas", atlasPath, "Write a PNG of every page with each glyph's rectangle and code")
@@ -109,6 +113,15 @@ int main(int argc, char** argv)
         return app.exit(error) == 0 ? exitOk : exitUsage;
     }
 
+    std::unique_ptr<glyphkiln::CodePage> codePage;
+    if (!codePageName.empty()) {
+        codePage = glyphkiln::CodePage::open(codePageName);
+        if (!codePage) {
+            std::cerr << "Unknown or multi-byte code page \"" << codePageName << "\"." << std::endl;
+            return exitUsage;
+        }
+    }
+
     glyphkiln::startImageLibrary();
     glyphkiln::FontPackage package(directory);
     const bool anyOutput = dump || json || !previewPath.empty() || !atlasPath.empty();
@@ -119,7 +132,7 @@ int main(int argc, char** argv)
         checker.print(std::cout);
     }
     if (dump)
-        fine = glyphkiln::printRecordTable(package, std::cout) && fine;
+        fine = glyphkiln::printRecordTable(package, std::cout, codePage.get()) && fine;
     if (json)
         fine = glyphkiln::printPackageJson(package, std::cout) && fine;
     if (!previewPath.empty()) {
