@@ -13,9 +13,9 @@ namespace glyphkiln {
 class AtlasPicture {
 public:
     /// Each page pixel becomes zoom × zoom picture pixels.
-    static const int32_t zoom = 2;
+    static constexpr int32_t zoom = 2;
     /// Pages side by side before the next row starts.
-    static const int32_t columns = 4;
+    static constexpr int32_t columns = 4;
 
     /// An atlas of `package`; titles are written with its 12 file when it loads.
     explicit AtlasPicture(FontPackage& package);

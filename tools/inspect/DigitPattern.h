@@ -12,9 +12,9 @@ namespace glyphkiln {
 class DigitPattern {
 public:
     /// Width of a digit pattern in pixels.
-    static const int32_t digitWidth = 3;
+    static constexpr int32_t digitWidth = 3;
     /// Height of a digit pattern in pixels.
-    static const int32_t digitHeight = 5;
+    static constexpr int32_t digitHeight = 5;
 
     /// The width of `digits` when written with one blank column between digits.
     static int32_t textWidth(const std::string& digits);

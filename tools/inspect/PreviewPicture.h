@@ -27,7 +27,7 @@ struct PreviewOptions {
 class PreviewPicture {
 public:
     /// Space around the picture and between strips, in pixels.
-    static const int32_t margin = 8;
+    static constexpr int32_t margin = 8;
 
     /// A preview of `package` with `options`.
     PreviewPicture(FontPackage& package, PreviewOptions options);
