@@ -13,7 +13,19 @@ SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer-suppressions.txt:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: setup build test test-sanitize demo clean
+# The font fuzzer (clang, libFuzzer), run for FUZZ_SECONDS with one job.
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_FLAGS = -O1 -g -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+FUZZ_SEEDS = /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf \
+	/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf \
+	/usr/share/fonts/opentype/urw-base35/StandardSymbolsPS.otf \
+	/usr/share/fonts/type1/urw-base35/NimbusSans-Regular.t1 \
+	/usr/share/fonts/X11/Type1/StandardSymbolsPS.pfb \
+	/usr/share/fonts/X11/misc/6x13-ISO8859-1.pcf.gz \
+	/usr/share/fonts/X11/misc/micro.pcf.gz
+
+.PHONY: setup build test test-sanitize fuzz demo clean
 
 setup:
 	@bash scripts/setup
@@ -30,6 +42,22 @@ test-sanitize: setup
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
 
+# New inputs go to $(FUZZ_DIR)/corpus, crashing ones to $(FUZZ_DIR)/artifacts;
+# the scratch files of the run live in $(FUZZ_DIR)/tmp and are removed after.
+# Paths are absolute because the fuzzer works in a scratch directory.
+fuzz:
+	@bash scripts/setup --fuzz
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+		-DCMAKE_CXX_FLAGS="$(FUZZ_FLAGS)" -DBUILD_TESTING=OFF -DGLYPHKILN_FUZZER=ON
+	cmake --build $(FUZZ_DIR) --target glyphkiln_fuzzer -j $(JOBS)
+	mkdir -p $(FUZZ_DIR)/corpus $(FUZZ_DIR)/seeds $(FUZZ_DIR)/artifacts $(FUZZ_DIR)/tmp
+	cp -u $(FUZZ_SEEDS) tests/fixtures/* $(FUZZ_DIR)/seeds/
+	cd $(FUZZ_DIR) && TMPDIR=$$PWD/tmp \
+		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer-suppressions.txt:print_suppressions=0 \
+		./glyphkiln_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=60 -artifact_prefix=$$PWD/artifacts/ \
+		$$PWD/corpus $$PWD/seeds $(CURDIR)/tests/fuzz/regressions; \
+		status=$$?; rm -rf tmp; exit $$status
+
 demo: build
 	mkdir -p demo
 	cd demo && ../$(BUILD_DIR)/glyphkiln "$$(realpath --relative-to=. $(DEMO_FONT))"
@@ -37,4 +65,4 @@ demo: build
 	$(BUILD_DIR)/glyphkiln-inspect --preview demo/preview.png demo/DejaVu_Sans
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) demo
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) demo
