@@ -55,6 +55,11 @@ std::shared_ptr<const GlyphBitmap> GlyphBitmap::load(FT_Face face, uint32_t glyp
     glyph->advance = slot->advance.x;
     if (glyph->width == 0 || glyph->rows == 0)
         return glyph;
+    // A BDF glyph may declare its box and give no bitmap rows; the engine then
+    // hands out a bitmap of that size without a buffer, which it cannot convert
+    // either. The glyph keeps its box and has no coverage.
+    if (source.buffer == nullptr)
+        return glyph;
     glyph->plain = size_t(glyph->width) * size_t(glyph->rows) <= largestPlainBitmap;
 
     // Encoded into a buffer of the largest possible size, then kept at its own size.

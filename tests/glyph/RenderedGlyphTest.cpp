@@ -93,6 +93,29 @@ TEST(RenderedGlyphTest, EmptyBitmapsMakeNoImageWhateverTheFix)
     }
 }
 
+// A damaged bitmap font can declare a glyph's box without its rows; the glyph
+// keeps its box and is blank.
+TEST(RenderedGlyphTest, ABoxWithoutBitmapRowsIsBlank)
+{
+    test::TemporaryDirectory directory;
+    std::ifstream in(test::tinyBdf());
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string rows = "BITMAP\nE0\n90\nE0\n90\n90\nE0\n";
+    ASSERT_NE(text.find(rows), std::string::npos);
+    text.erase(text.find(rows), rows.size());
+    test::writeFile(directory / "rowless.bdf", std::vector<uint8_t>(text.begin(), text.end()));
+
+    test::OpenFont open(directory / "rowless.bdf", 8);
+    ASSERT_TRUE(open.face);
+    for (XOffsetFix fix : {XOffsetFix::none, XOffsetFix::glyph}) {
+        auto glyph = open.face->renderGlyph(open.face->getGlyphIndex('B'), fix);
+        ASSERT_TRUE(glyph);
+        const int32_t width = fix == XOffsetFix::none ? 4 : 5;
+        EXPECT_EQ(glyph->bounds(), (Rect{0, 0, width, 6}));
+        EXPECT_EQ(alphaRows(*glyph), std::vector<std::string>(6, std::string(size_t(width), ' ')));
+    }
+}
+
 // Each outline format renders the engine's own coverage, byte for byte, with the
 // load flags the converter uses, and with the glyph fix's blank columns on the
 // left; at 24 points the glyphs are small, at 150 points large enough to be kept
