@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,7 +59,7 @@ std::string slurp(const std::string& path)
 } // namespace
 
 RunResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                     const std::string& workingDirectory)
+                     const std::string& workingDirectory, uint64_t fileSizeLimit)
 {
     RunResult result;
     TemporaryDirectory capture;
@@ -70,6 +72,11 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
             _exit(126);
         if (!std::freopen(outPath.c_str(), "w", stdout) || !std::freopen(errPath.c_str(), "w", stderr))
             _exit(126);
+        if (fileSizeLimit > 0) {
+            const rlimit limit = {rlim_t(fileSizeLimit), rlim_t(fileSizeLimit)};
+            if (signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                _exit(126);
+        }
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(program.c_str()));
         for (const std::string& argument : arguments)
@@ -89,9 +96,10 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
     return result;
 }
 
-RunResult runConverter(const std::vector<std::string>& arguments, const std::string& workingDirectory)
+RunResult runConverter(const std::vector<std::string>& arguments, const std::string& workingDirectory,
+                       uint64_t fileSizeLimit)
 {
-    return runProgram(GLYPHKILN_BINARY, arguments, workingDirectory);
+    return runProgram(GLYPHKILN_BINARY, arguments, workingDirectory, fileSizeLimit);
 }
 
 std::vector<std::string> splitLines(const std::string& text)

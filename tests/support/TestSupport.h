@@ -37,11 +37,14 @@ struct RunResult {
     std::string err;          ///< standard error
 };
 
-/// Runs `program` with `arguments` in `workingDirectory` and waits for it.
+/// Runs `program` with `arguments` in `workingDirectory` and waits for it. A
+/// `fileSizeLimit` above 0 makes every write beyond that many bytes of a file
+/// fail, as on a full disk (RLIMIT_FSIZE, with SIGXFSZ ignored).
 RunResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                     const std::string& workingDirectory);
+                     const std::string& workingDirectory, uint64_t fileSizeLimit = 0);
 /// Runs the converter.
-RunResult runConverter(const std::vector<std::string>& arguments, const std::string& workingDirectory);
+RunResult runConverter(const std::vector<std::string>& arguments, const std::string& workingDirectory,
+                       uint64_t fileSizeLimit = 0);
 
 /// The lines of a text, without their line ends.
 std::vector<std::string> splitLines(const std::string& text);
