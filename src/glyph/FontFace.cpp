@@ -30,6 +30,15 @@ std::string fileSafeName(const std::string& text)
     return result;
 }
 
+// A name beginning with "." would make the output directory and its files
+// hidden, and look like the converter's temporary files.
+std::string unhidden(std::string name)
+{
+    if (!name.empty() && name[0] == '.')
+        name[0] = '_';
+    return name;
+}
+
 bool usableName(const std::string& name)
 {
     return !name.empty() && name != "." && name != "..";
@@ -106,10 +115,10 @@ std::string FontFace::getDefaultFontName() const
     if (face != nullptr && face->family_name != nullptr) {
         std::string name = fileSafeName(face->family_name);
         if (usableName(name))
-            return name;
+            return unhidden(name);
     }
     std::string name = fileSafeName(baseNameWithoutExtension(path));
-    return usableName(name) ? name : "font";
+    return usableName(name) ? unhidden(name) : "font";
 }
 
 // The survey and the export ask for the same glyphs at the same size, and many

@@ -240,13 +240,13 @@ TEST_F(BadInputTest, AFamilyNameWithPathSeparatorsStaysBelowTheWorkingDirectory)
     const test::RunResult result =
         test::runConverter({font(fixture("escape-family.bdf"), inner), "-size", "8"}, inner);
     ASSERT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_EQ(test::splitLines(result.out).at(2), "Exporting .._.._escape 8pt.");
+    EXPECT_EQ(test::splitLines(result.out).at(2), "Exporting _._.._escape 8pt.");
     EXPECT_EQ(test::listDirectory(work.path()), std::vector<std::string>{"a"});
     EXPECT_EQ(test::listDirectory(work / "a"), std::vector<std::string>{"b"});
-    EXPECT_EQ(test::listDirectory(inner), std::vector<std::string>{".._.._escape"});
-    EXPECT_EQ(test::listDirectory(inner + "/.._.._escape"),
-              (std::vector<std::string>{".._.._escape_0_8.tga", "fontImage_8.dat"}));
-    EXPECT_TRUE(test::readFontData(inner + "/.._.._escape/fontImage_8.dat").complete);
+    EXPECT_EQ(test::listDirectory(inner), std::vector<std::string>{"_._.._escape"});
+    EXPECT_EQ(test::listDirectory(inner + "/_._.._escape"),
+              (std::vector<std::string>{"_._.._escape_0_8.tga", "fontImage_8.dat"}));
+    EXPECT_TRUE(test::readFontData(inner + "/_._.._escape/fontImage_8.dat").complete);
 }
 
 } // namespace
