@@ -1,61 +1,15 @@
 #include "DecodedImage.h"
+#include "Package.h"
 #include "TestSupport.h"
 #include "glyph/FontEngine.h"
 #include "glyph/FontFace.h"
 #include "glyph/RenderedGlyph.h"
 
-#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 
 namespace glyphkiln {
 namespace {
-
-const int32_t recordBytes = 80;
-
-// One record of a font-data file, read field by field from its bytes.
-struct Record {
-    int32_t top = 0;
-    int32_t pitch = 0;
-    int32_t xSkip = 0;
-    int32_t imageWidth = 0;
-    int32_t imageHeight = 0;
-    float s = 0;
-    float t = 0;
-    std::string shaderName;
-    std::vector<uint8_t> bytes;
-};
-
-int32_t readInt(const uint8_t* bytes)
-{
-    return int32_t(uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
-                   uint32_t(bytes[3]) << 24);
-}
-
-float readFloat(const uint8_t* bytes)
-{
-    const int32_t bits = readInt(bytes);
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-Record readRecord(const std::vector<uint8_t>& file, int32_t code)
-{
-    Record record;
-    const uint8_t* bytes = file.data() + code * recordBytes;
-    record.bytes.assign(bytes, bytes + recordBytes);
-    record.top = readInt(bytes + 4);
-    record.pitch = readInt(bytes + 12);
-    record.xSkip = readInt(bytes + 16);
-    record.imageWidth = readInt(bytes + 20);
-    record.imageHeight = readInt(bytes + 24);
-    record.s = readFloat(bytes + 28);
-    record.t = readFloat(bytes + 32);
-    record.shaderName = std::string(reinterpret_cast<const char*>(bytes + 48), 32);
-    record.shaderName.resize(std::strlen(record.shaderName.c_str()));
-    return record;
-}
 
 class CodePageExportTest : public ::testing::Test {
 protected:
@@ -66,14 +20,14 @@ protected:
         return test::runConverter(arguments, directory.path());
     }
 
-    std::vector<uint8_t> fontData(int32_t size) const
+    test::FontData fontData(int32_t size) const
     {
-        return test::readFile(directory / ("DejaVu_Sans/fontImage_" + std::to_string(size) + ".dat"));
+        return test::readFontData(directory / ("DejaVu_Sans/fontImage_" + std::to_string(size) + ".dat"));
     }
 
     // Checks that code `code`'s record and its pixels on its page are those of
     // the character `codePoint` rendered by FreeType at `size` without any fix.
-    void expectGlyphOf(const std::vector<uint8_t>& file, int32_t code, uint32_t codePoint, int32_t size)
+    void expectGlyphOf(const test::FontData& file, int32_t code, uint32_t codePoint, int32_t size)
     {
         SCOPED_TRACE("code " + std::to_string(code) + ", U+" + std::to_string(codePoint));
         FontEngine engine;
@@ -88,7 +42,7 @@ protected:
         ASSERT_EQ(slot->bitmap.pixel_mode, FT_PIXEL_MODE_GRAY);
         ASSERT_GT(slot->bitmap.width * slot->bitmap.rows, 0u) << "a character with pixels to compare";
 
-        const Record record = readRecord(file, code);
+        const GlyphRecord& record = file.records[size_t(code)];
         EXPECT_EQ(record.imageWidth, int32_t(slot->bitmap.width));
         EXPECT_EQ(record.imageHeight, int32_t(slot->bitmap.rows));
         EXPECT_EQ(record.top, slot->bitmap_top);
@@ -117,8 +71,8 @@ TEST_F(CodePageExportTest, CodesHoldTheCodePagesCharacters)
     // The option's name and value are matched without regard to case.
     const test::RunResult run = convert({"-size", "24", "-xOffsetFix", "none", "-CODEPAGE", "cp1251"});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
-    const std::vector<uint8_t> file = fontData(24);
-    ASSERT_EQ(file.size(), 20548u);
+    const test::FontData file = fontData(24);
+    ASSERT_TRUE(file.complete);
     expectGlyphOf(file, 0xC0, 0x410, 24);
     expectGlyphOf(file, 0xFF, 0x44F, 24);
     expectGlyphOf(file, 0xB8, 0x451, 24);
@@ -129,8 +83,8 @@ TEST_F(CodePageExportTest, WithoutTheOptionCodesAreLatin1)
 {
     const test::RunResult run = convert({"-size", "24", "-xOffsetFix", "none"});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
-    const std::vector<uint8_t> file = fontData(24);
-    ASSERT_EQ(file.size(), 20548u);
+    const test::FontData file = fontData(24);
+    ASSERT_TRUE(file.complete);
     expectGlyphOf(file, 0xC0, 0xC0, 24);
     expectGlyphOf(file, 0xFF, 0xFF, 24);
 }
@@ -145,10 +99,10 @@ TEST_F(CodePageExportTest, AnUndefinedCodeGetsTheMissingGlyphsRecord)
     }
     const test::RunResult run = convert({"-size", "24", "-codePage", "CP1251"});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
-    const std::vector<uint8_t> file = fontData(24);
-    ASSERT_EQ(file.size(), 20548u);
-    EXPECT_EQ(readRecord(file, 0x98).bytes, readRecord(file, 0).bytes);
-    EXPECT_NE(readRecord(file, 0xC0).bytes, readRecord(file, 0).bytes);
+    const test::FontData file = fontData(24);
+    ASSERT_TRUE(file.complete);
+    EXPECT_EQ(file.recordBytes(0x98), file.recordBytes(0));
+    EXPECT_NE(file.recordBytes(0xC0), file.recordBytes(0));
 }
 
 // Latin-1 maps every code to the character of the same number, which is what a
@@ -231,13 +185,13 @@ TEST_F(CodePageExportTest, AMissingValueIsReportedAndTheRunGoesOn)
 {
     const test::RunResult plain = convert({"-size", "12"});
     ASSERT_EQ(plain.exitStatus, 0) << plain.err;
-    const std::vector<uint8_t> expected = fontData(12);
+    const std::vector<uint8_t> expected = fontData(12).bytes;
 
     const test::RunResult run = convert({"-size", "12", "-codePage"});
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.err, "Error: no code page specified after -codePage argument.  String expected.\n" + plain.err);
     EXPECT_EQ(run.out, plain.out);
-    EXPECT_TRUE(fontData(12) == expected);
+    EXPECT_TRUE(fontData(12).bytes == expected);
 }
 
 TEST_F(CodePageExportTest, TheUsageLineNamesTheOption)
