@@ -1,32 +1,12 @@
 #include "Package.h"
 
 #include "glyph/FontEngine.h"
+#include "output/FontDataReader.h"
 
-#include <cstring>
 
 namespace glyphkiln::test {
 
 namespace {
-
-int32_t int32At(const std::vector<uint8_t>& b, size_t offset)
-{
-    return int32_t(uint32_t(b[offset]) | uint32_t(b[offset + 1]) << 8 | uint32_t(b[offset + 2]) << 16 |
-                   uint32_t(b[offset + 3]) << 24);
-}
-
-float floatAt(const std::vector<uint8_t>& b, size_t offset)
-{
-    const int32_t bits = int32At(b, offset);
-    float value;
-    std::memcpy(&value, &bits, 4);
-    return value;
-}
-
-std::string stringAt(const std::vector<uint8_t>& b, size_t offset, size_t width)
-{
-    std::string text(b.begin() + long(offset), b.begin() + long(offset + width));
-    return text.substr(0, text.find('\0'));
-}
 
 uint32_t bigEndian(const std::vector<uint8_t>& b, size_t offset, int bytes)
 {
@@ -47,28 +27,13 @@ FontData readFontData(const std::string& path)
 {
     FontData data;
     data.bytes = readFile(path);
-    data.complete = data.bytes.size() == 20548;
+    glyphkiln::FontData parsed;
+    data.complete = FontDataReader::parse(data.bytes, parsed);
     if (!data.complete)
         return data;
-    for (size_t code = 0; code < 256; ++code) {
-        const size_t o = code * 80;
-        GlyphRecord& r = data.records[code];
-        r.height = int32At(data.bytes, o);
-        r.top = int32At(data.bytes, o + 4);
-        r.bottom = int32At(data.bytes, o + 8);
-        r.pitch = int32At(data.bytes, o + 12);
-        r.xSkip = int32At(data.bytes, o + 16);
-        r.imageWidth = int32At(data.bytes, o + 20);
-        r.imageHeight = int32At(data.bytes, o + 24);
-        r.s = floatAt(data.bytes, o + 28);
-        r.t = floatAt(data.bytes, o + 32);
-        r.s2 = floatAt(data.bytes, o + 36);
-        r.t2 = floatAt(data.bytes, o + 40);
-        r.glyph = uint32_t(int32At(data.bytes, o + 44));
-        r.shaderName = stringAt(data.bytes, o + 48, 32);
-    }
-    data.glyphScale = floatAt(data.bytes, 20480);
-    data.name = stringAt(data.bytes, 20484, 64);
+    data.records = parsed.glyphs;
+    data.glyphScale = parsed.glyphScale;
+    data.name = parsed.name;
     return data;
 }
 
