@@ -3,7 +3,6 @@
 #include "glyph/FontEngine.h"
 #include "output/FontDataReader.h"
 
-
 namespace glyphkiln::test {
 
 namespace {
