@@ -26,7 +26,6 @@ bool FontConverter::init(int argc, const char* const* argv)
 {
     if (!parseArguments(argc, argv))
         return false;
-    startImageLibrary();
     if (!checkTextureFormats())
         return false;
     std::unique_ptr<CodePage> codePage;
@@ -193,7 +192,7 @@ bool FontConverter::savePages(std::vector<StagedFile>& staged)
     staged.reserve(pages.size() * textureFormats.size());
     for (const TexturePage& page : pages) {
         // Each page is drawn once, for all its formats, and let go before the next.
-        const std::unique_ptr<Image> image = page.render();
+        const std::unique_ptr<PixelBuffer> image = page.render();
         for (const std::string& format : textureFormats) {
             staged.emplace_back(outputDirectory + "/" + page.getName() + "." + format);
             if (!saveImageFile(*image, staged.back())) {

@@ -1,7 +1,5 @@
 #include "TexturePage.h"
 
-#include "../output/Pixels.h"
-
 namespace glyphkiln {
 
 TexturePage::TexturePage()
@@ -55,9 +53,9 @@ Rect TexturePage::place(const RenderedGlyph& glyph)
     return Rect{free.x, free.y, bounds.width, bounds.height};
 }
 
-std::unique_ptr<Image> TexturePage::render() const
+std::unique_ptr<PixelBuffer> TexturePage::render() const
 {
-    auto image = createBlankImage(pageSize, pageSize);
+    auto image = std::make_unique<PixelBuffer>(pageSize, pageSize);
     for (const Placed& entry : placed)
         entry.glyph.copyTo(*image, entry.x, entry.y);
     return image;

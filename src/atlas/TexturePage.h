@@ -1,7 +1,6 @@
 #pragma once
 
 #include "../glyph/RenderedGlyph.h"
-#include "../output/Image.h"
 #include "Rect.h"
 
 #include <memory>
@@ -33,7 +32,7 @@ public:
     /// Height of the page image in pixels.
     int32_t height() const { return pageSize; }
     /// A new page image: blank, with every placed glyph copied to its place.
-    std::unique_ptr<Image> render() const;
+    std::unique_ptr<PixelBuffer> render() const;
     /// The free rectangles, in the order they were added.
     const std::vector<Rect>& getFreeRects() const { return freeRects; }
 

@@ -41,7 +41,7 @@ RenderedGlyph::RenderedGlyph(std::shared_ptr<const GlyphBitmap> glyphBitmap, XOf
     width += blankColumns;
 }
 
-void RenderedGlyph::copyTo(Image& page, int32_t x, int32_t y) const
+void RenderedGlyph::copyTo(PixelBuffer& page, int32_t x, int32_t y) const
 {
     if (!hasPixels() || x < 0 || y < 0)
         return;
@@ -67,7 +67,7 @@ void RenderedGlyph::copyTo(Image& page, int32_t x, int32_t y) const
             continue;
         }
         std::memset(out, 0, size_t(blank) * 4);
-        // Page images come from the library's allocator, 4-byte pixels aligned.
+        // Pixel buffers come from operator new, aligned for 4-byte pixels.
         reader.next(reinterpret_cast<uint32_t*>(out + size_t(blank) * 4), drawn, white, alphaOne);
     }
 }

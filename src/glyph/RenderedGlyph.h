@@ -1,7 +1,7 @@
 #pragma once
 
 #include "../atlas/Rect.h"
-#include "../output/Image.h"
+#include "../output/PixelBuffer.h"
 #include "GlyphBitmap.h"
 #include "XOffsetFix.h"
 
@@ -29,7 +29,7 @@ public:
     Rect bounds() const { return Rect{0, 0, width, height}; }
     /// Copies the image onto `page` with its top-left pixel at (x, y), clipped at
     /// the page's right and bottom edges; nothing when empty or released.
-    void copyTo(Image& page, int32_t x, int32_t y) const;
+    void copyTo(PixelBuffer& page, int32_t x, int32_t y) const;
     /// Lets go of the pixels; the metrics and bounds stay.
     void release() { bitmap.reset(); }
     /// True while there are pixels to copy: not for an empty bitmap, nor after `release`.

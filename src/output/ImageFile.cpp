@@ -4,7 +4,9 @@
 #include "TgaWriter.h"
 
 #include <IL/ilu.h>
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 
 namespace glyphkiln {
 
@@ -13,6 +15,39 @@ namespace {
 ILenum typeFromPath(const std::string& path)
 {
     return ilTypeFromExt(path.c_str());
+}
+
+// True when the path ends in ".tga" in any case, the extension the image
+// library reads as TGA and the one the tool writes without it.
+bool isTgaPath(const std::string& path)
+{
+    if (path.size() < 4 || path[path.size() - 4] != '.')
+        return false;
+    std::string extension = path.substr(path.size() - 3);
+    for (char& c : extension)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return extension == "tga";
+}
+
+// Creates the staged file and fills it through `write`; a failed write leaves
+// no file behind.
+template <typename Write>
+bool writeStaged(StagedFile& file, Write write)
+{
+    if (!file.create())
+        return false;
+    if (!write(file.stream())) {
+        file.discard();
+        return false;
+    }
+    return file.finish();
+}
+
+bool isRgba8(const Image& image)
+{
+    image.bind();
+    return image.imageName() != 0 && ilGetInteger(IL_IMAGE_FORMAT) == IL_RGBA &&
+           ilGetInteger(IL_IMAGE_TYPE) == IL_UNSIGNED_BYTE;
 }
 
 // The image library leaves the high bytes of the TGA header's x and y origin
@@ -32,7 +67,7 @@ bool clearTgaOrigin(std::FILE* stream)
 bool writeTo(const Image& image, ILenum type, std::FILE* stream)
 {
     if (type == IL_TGA && isRgba8(image))
-        return writeTga(image, stream);
+        return writeTga(image.data(), image.width(), image.height(), stream);
     Image copy(image);
     if (!copy.flip())
         return false;
@@ -49,16 +84,10 @@ bool writeTo(const Image& image, ILenum type, std::FILE* stream)
 
 } // namespace
 
-void startImageLibrary()
-{
-    ilInit();
-    // DXT1 keeps one bit of alpha and would make anti-aliased glyph edges
-    // jagged; DXT5 keeps smooth alpha.
-    ilSetInteger(IL_DXTC_FORMAT, IL_DXT5);
-}
-
 bool canWriteImageFormat(const std::string& extension)
 {
+    if (isTgaPath("page." + extension))
+        return true;
     const ILenum type = typeFromPath("page." + extension);
     if (type == IL_TYPE_UNKNOWN)
         return false;
@@ -78,13 +107,20 @@ bool saveImageFile(const Image& image, StagedFile& file)
     const ILenum type = typeFromPath(file.finalPath());
     if (type == IL_TYPE_UNKNOWN)
         return false;
-    if (!file.create())
+    return writeStaged(file, [&](std::FILE* stream) { return writeTo(image, type, stream); });
+}
+
+bool saveImageFile(const PixelBuffer& pixels, StagedFile& file)
+{
+    if (isTgaPath(file.finalPath()))
+        return writeStaged(file, [&](std::FILE* stream) {
+            return writeTga(pixels.data(), pixels.width(), pixels.height(), stream);
+        });
+    Image image;
+    if (!image.defineRgba(uint32_t(pixels.width()), uint32_t(pixels.height())) || image.data() == nullptr)
         return false;
-    if (!writeTo(image, type, file.stream())) {
-        file.discard();
-        return false;
-    }
-    return file.finish();
+    std::memcpy(image.data(), pixels.data(), size_t(pixels.width()) * size_t(pixels.height()) * 4);
+    return saveImageFile(image, file);
 }
 
 std::unique_ptr<Image> loadImageFile(const std::string& path, bool* fileHadAlpha)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Image.h"
+#include "ImageLibrary.h"
+#include "PixelBuffer.h"
 #include "StagedFile.h"
 
 #include <memory>
@@ -8,15 +10,17 @@
 
 namespace glyphkiln {
 
-/// Starts the image library with the settings every image file relies on.
-void startImageLibrary();
-
-/// True when the image library can write files with this extension.
+/// True when files with this extension can be written: TGA always, any other
+/// format when the image library is there and writes it.
 bool canWriteImageFormat(const std::string& extension);
 
 /// Writes a vertically flipped copy of `image` into the staged file, in the
 /// format that its final path's extension names. The image itself is unchanged.
 bool saveImageFile(const Image& image, StagedFile& file);
+
+/// As above for pixels in the tool's own memory. A TGA file is written without
+/// the image library; other formats go through a library image of the pixels.
+bool saveImageFile(const PixelBuffer& pixels, StagedFile& file);
 
 /// Decodes an image file into an RGBA image whose row 0 is the picture's top
 /// row, whatever origin the file stores; null when the library cannot read it.

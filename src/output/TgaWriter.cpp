@@ -64,20 +64,8 @@ __attribute__((target_clones("avx2", "default"))) void swapRedAndBlue(const uint
 
 } // namespace
 
-bool isRgba8(const Image& image)
+bool writeTga(const uint8_t* pixels, int32_t width, int32_t height, std::FILE* stream)
 {
-    image.bind();
-    return image.imageName() != 0 && ilGetInteger(IL_IMAGE_FORMAT) == IL_RGBA &&
-           ilGetInteger(IL_IMAGE_TYPE) == IL_UNSIGNED_BYTE;
-}
-
-bool writeTga(const Image& image, std::FILE* stream)
-{
-    if (!isRgba8(image))
-        return false;
-    const int32_t width = image.width();
-    const int32_t height = image.height();
-    const uint8_t* pixels = image.data();
     if (pixels == nullptr || width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF)
         return false;
     const size_t stride = size_t(width) * 4;

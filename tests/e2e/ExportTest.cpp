@@ -2,6 +2,7 @@
 #include "glyph/CharacterText.h"
 #include "glyph/FontEngine.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <fstream>
@@ -167,6 +168,26 @@ TEST_F(ExportTest, TwoFormatsAndAGivenName)
         // DXT5 keeps alpha as eight levels per 4 × 4 block: within one level step.
         EXPECT_LE(worst, 255 / 7) << "page " << page;
     }
+}
+
+// The image library and the dozen format libraries it brings cost more to
+// load than a small conversion takes, so a run that writes only TGA pages
+// never loads it. The dynamic loader reports each library it opens.
+TEST_F(ExportTest, OnlyFormatsOtherThanTgaLoadTheImageLibrary)
+{
+    const std::string bdf = font(test::tinyBdf());
+    auto loadedLibraries = [&](const std::vector<std::string>& arguments) {
+        setenv("LD_DEBUG", "files", 1);
+        const test::RunResult result = run(arguments);
+        unsetenv("LD_DEBUG");
+        EXPECT_EQ(result.exitStatus, 0) << result.err;
+        return result.err;
+    };
+    const std::string tgaOnly = loadedLibraries({bdf, "-size", "8", "-textureFormat", "TGA"});
+    EXPECT_NE(tgaOnly.find("file=libfreetype"), std::string::npos) << "the loader reports what it opens";
+    EXPECT_EQ(tgaOnly.find("file=libIL"), std::string::npos) << tgaOnly;
+    EXPECT_NE(loadedLibraries({bdf, "-size", "8", "-textureFormat", "dds"}).find("file=libILU.so.1"),
+              std::string::npos);
 }
 
 TEST_F(ExportTest, ShaderNamesMustFitTheirField)

@@ -88,7 +88,7 @@ void checkSize(const test::TemporaryDirectory& work, const FontCase& font, int32
         EXPECT_EQ(record.imageWidth, placed ? bounds.width : 0);
         EXPECT_EQ(record.imageHeight, placed ? bounds.height : 0);
         const int32_t x0 = int32_t(record.s * 256), y0 = int32_t(record.t * 256);
-        const std::unique_ptr<Image> pixels = test::glyphImage(*glyph);
+        const std::unique_ptr<PixelBuffer> pixels = test::glyphImage(*glyph);
         for (int32_t y = 0; y < record.imageHeight; ++y)
             for (int32_t x = 0; x < record.imageWidth; ++x) {
                 const uint8_t* p = pixels->data() + (size_t(y) * bounds.width + x) * 4;

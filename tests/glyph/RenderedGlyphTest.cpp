@@ -1,7 +1,6 @@
 #include "GlyphImage.h"
 #include "GlyphTestFonts.h"
 #include "glyph/RenderedGlyph.h"
-#include "output/Pixels.h"
 
 #include <gtest/gtest.h>
 #include <tuple>
@@ -15,7 +14,7 @@ namespace {
 std::vector<std::string> alphaRows(const RenderedGlyph& glyph)
 {
     std::vector<std::string> rows;
-    const std::unique_ptr<Image> image = test::glyphImage(glyph);
+    const std::unique_ptr<PixelBuffer> image = test::glyphImage(glyph);
     if (image == nullptr)
         return rows;
     const uint8_t* data = image->data();
@@ -85,9 +84,11 @@ TEST(RenderedGlyphTest, EmptyBitmapsMakeNoImageWhateverTheFix)
         EXPECT_FALSE(space->hasPixels());
         EXPECT_EQ(space->bounds(), Rect{});
         EXPECT_GT(space->getAdvance(), 0.0f);
-        auto page = createBlankImage(8, 8);
+        auto page = test::filledPixels(8, 8, Color{1, 2, 3, 4});
         space->copyTo(*page, 0, 0);
-        EXPECT_EQ(std::vector<uint8_t>(page->data(), page->data() + 256), std::vector<uint8_t>(256, 0));
+        const auto untouched = test::filledPixels(8, 8, Color{1, 2, 3, 4});
+        EXPECT_EQ(std::vector<uint8_t>(page->data(), page->data() + 256),
+                  std::vector<uint8_t>(untouched->data(), untouched->data() + 256));
         space->release();
         space->release();
     }
@@ -138,9 +139,9 @@ TEST(RenderedGlyphTest, OutlineGlyphsCarryTheEngineCoverage)
                 const int32_t offset = left > 0 ? left : 0;
                 const FT_Bitmap& bitmap = handle->glyph->bitmap;
                 ASSERT_EQ(glyph->bounds(), (Rect{0, 0, int32_t(bitmap.width) + offset, int32_t(bitmap.rows)}));
-                const std::unique_ptr<Image> copied = test::glyphImage(*glyph);
+                const std::unique_ptr<PixelBuffer> copied = test::glyphImage(*glyph);
                 ASSERT_TRUE(copied);
-                const Image& image = *copied;
+                const PixelBuffer& image = *copied;
                 bool someCoverage = false;
                 for (unsigned y = 0; y < bitmap.rows; ++y)
                     for (unsigned x = 0; x < bitmap.width; ++x) {
@@ -197,8 +198,7 @@ TEST(RenderedGlyphTest, CopyToIsClippedAtThePageEdges)
         const Rect bounds = glyph->bounds();
         const int32_t pageSide = bounds.width + bounds.height;
         const int32_t x = pageSide - bounds.width / 2, y = pageSide - bounds.height / 3;
-        auto page = createBlankImage(pageSide, pageSide);
-        fillRect(*page, Rect{0, 0, pageSide, pageSide}, Color{1, 2, 3, 4});
+        auto page = test::filledPixels(pageSide, pageSide, Color{1, 2, 3, 4});
         glyph->copyTo(*page, x, y);
         for (int32_t py = 0; py < pageSide; ++py)
             for (int32_t px = 0; px < pageSide; ++px) {
@@ -248,7 +248,7 @@ TEST(RenderedGlyphTest, CopyToPlacesTheImageOnThePage)
     test::OpenFont open(test::tinyBdf(), 8);
     ASSERT_TRUE(open.face);
     auto glyph = open.face->renderGlyph(open.face->getGlyphIndex('A'), XOffsetFix::none);
-    auto page = createBlankImage(16, 16);
+    auto page = std::make_unique<PixelBuffer>(16, 16);
     glyph->copyTo(*page, 3, 4);
     const uint8_t* apex = page->data() + (4 * 16 + 3 + 2) * 4;
     EXPECT_EQ(std::vector<uint8_t>(apex, apex + 4), (std::vector<uint8_t>{255, 255, 255, 255}));

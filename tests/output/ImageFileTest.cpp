@@ -157,6 +157,28 @@ TEST_F(ImageFileTest, LoadingGivesBackThePageTopRowFirstInEveryFormat)
     EXPECT_FALSE(loadImageFile(directory / "missing.tga"));
 }
 
+// Pages are drawn into the tool's own pixel buffers; in every format, and
+// whatever the case of the extension, the file is the one an image of the
+// same pixels gives.
+TEST_F(ImageFileTest, PixelBuffersAreWrittenLikeImagesOfTheSamePixels)
+{
+    auto image = page();
+    PixelBuffer pixels(256, 256);
+    std::copy(image->data(), image->data() + 256 * 256 * 4, pixels.data());
+    for (const std::string extension : {"tga", "TGA", "vda", "dds", "png"}) {
+        StagedFile fromImage(directory / ("image." + extension));
+        StagedFile fromPixels(directory / ("pixels." + extension));
+        ASSERT_TRUE(saveImageFile(*image, fromImage) && fromImage.commit()) << extension;
+        ASSERT_TRUE(saveImageFile(pixels, fromPixels) && fromPixels.commit()) << extension;
+        const std::vector<uint8_t> expected = test::readFile(directory / ("image." + extension));
+        EXPECT_GT(expected.size(), 100u) << extension;
+        EXPECT_EQ(test::readFile(directory / ("pixels." + extension)), expected) << extension;
+    }
+    StagedFile unknown(directory / "pixels.xyz");
+    EXPECT_FALSE(saveImageFile(pixels, unknown));
+    EXPECT_FALSE(test::exists(directory / "pixels.xyz"));
+}
+
 TEST_F(ImageFileTest, AnUnknownFormatWritesNothing)
 {
     auto image = page();
@@ -168,7 +190,7 @@ TEST_F(ImageFileTest, AnUnknownFormatWritesNothing)
 TEST_F(ImageFileTest, FormatsTheLibraryCanWrite)
 {
     const std::vector<std::pair<std::string, bool>> cases = {
-        {"tga", true}, {"dds", true}, {"png", true}, {"bmp", true}, {"xyz", false}, {"", false}, {"gif", false}};
+        {"tga", true}, {"TGA", true}, {"dds", true}, {"png", true}, {"bmp", true}, {"xyz", false}, {"", false}, {"gif", false}};
     for (const auto& [format, writable] : cases)
         EXPECT_EQ(canWriteImageFormat(format), writable) << format;
 }
