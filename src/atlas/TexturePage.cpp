@@ -56,6 +56,8 @@ Rect TexturePage::place(const RenderedGlyph& glyph)
 std::unique_ptr<PixelBuffer> TexturePage::render() const
 {
     auto image = std::make_unique<PixelBuffer>(pageSize, pageSize);
+    // Glyphs are drawn white on transparent black.
+    image->setGreyscale(true);
     for (const Placed& entry : placed)
         entry.glyph.copyTo(*image, entry.x, entry.y);
     return image;

@@ -67,7 +67,7 @@ bool clearTgaOrigin(std::FILE* stream)
 bool writeTo(const Image& image, ILenum type, std::FILE* stream)
 {
     if (type == IL_TGA && isRgba8(image))
-        return writeTga(image.data(), image.width(), image.height(), stream);
+        return writeTga(image.data(), image.width(), image.height(), false, stream);
     Image copy(image);
     if (!copy.flip())
         return false;
@@ -114,7 +114,7 @@ bool saveImageFile(const PixelBuffer& pixels, StagedFile& file)
 {
     if (isTgaPath(file.finalPath()))
         return writeStaged(file, [&](std::FILE* stream) {
-            return writeTga(pixels.data(), pixels.width(), pixels.height(), stream);
+            return writeTga(pixels.data(), pixels.width(), pixels.height(), pixels.isGreyscale(), stream);
         });
     Image image;
     if (!image.defineRgba(uint32_t(pixels.width()), uint32_t(pixels.height())) || image.data() == nullptr)

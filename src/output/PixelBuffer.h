@@ -27,11 +27,18 @@ public:
     uint8_t* data() { return bytes.data(); }
     /// The pixel bytes, row 0 first.
     const uint8_t* data() const { return bytes.data(); }
+    /// Whether every pixel is known to have equal red, green and blue, as on a
+    /// texture page (white glyphs on transparent black). Such pixels read the
+    /// same in BGRA order, which lets a TGA file be written straight from them.
+    bool isGreyscale() const { return greyscale; }
+    /// Declares whether every pixel has equal red, green and blue.
+    void setGreyscale(bool value) { greyscale = value; }
 
 private:
     int32_t w;
     int32_t h;
     std::vector<uint8_t> bytes;
+    bool greyscale = false;
 };
 
 } // namespace glyphkiln

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <climits>
 #include <cstring>
 #include <memory>
+#include <sys/uio.h>
+#include <vector>
 
 namespace glyphkiln {
 
@@ -62,15 +66,54 @@ __attribute__((target_clones("avx2", "default"))) void swapRedAndBlue(const uint
     }
 }
 
+// Writes the pieces in order with as few system calls as the system allows,
+// past the stream's buffer, which is emptied first.
+bool writePieces(std::FILE* stream, std::vector<iovec>& pieces)
+{
+    if (std::fflush(stream) != 0)
+        return false;
+    const int descriptor = fileno(stream);
+    size_t first = 0;
+    while (first < pieces.size()) {
+        const int count = int(std::min(pieces.size() - first, size_t(IOV_MAX)));
+        const ssize_t written = writev(descriptor, &pieces[first], count);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        // A short write, as on a disk about to fill, goes on from where it stopped.
+        size_t done = size_t(written);
+        while (first < pieces.size() && done >= pieces[first].iov_len)
+            done -= pieces[first++].iov_len;
+        if (done > 0) {
+            pieces[first].iov_base = static_cast<uint8_t*>(pieces[first].iov_base) + done;
+            pieces[first].iov_len -= done;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
-bool writeTga(const uint8_t* pixels, int32_t width, int32_t height, std::FILE* stream)
+bool writeTga(const uint8_t* pixels, int32_t width, int32_t height, bool greyscale, std::FILE* stream)
 {
     if (pixels == nullptr || width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF)
         return false;
     const size_t stride = size_t(width) * 4;
     const auto head = header(width, height);
     const auto tail = trailer(uint32_t(headerBytes + stride * size_t(height)));
+
+    if (greyscale) {
+        // BGRA equals RGBA here: the header, the rows last first and the
+        // trailer go out from where they lie.
+        std::vector<iovec> pieces;
+        pieces.reserve(size_t(height) + 2);
+        pieces.push_back({const_cast<uint8_t*>(head.data()), head.size()});
+        for (int32_t row = height - 1; row >= 0; --row)
+            pieces.push_back({const_cast<uint8_t*>(pixels + size_t(row) * stride), stride});
+        pieces.push_back({const_cast<uint8_t*>(tail.data()), tail.size()});
+        return writePieces(stream, pieces);
+    }
 
     // Rows go out last first, as BGRA, a band of rows per write: the header
     // goes with the first band and the trailer with the last, and the stream

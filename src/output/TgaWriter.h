@@ -9,7 +9,9 @@ namespace glyphkiln {
 /// uncompressed 32-bit TGA file whose rows run bottom-up, so that row 0 is the
 /// file's top row. The bytes are those the image library writes for the
 /// vertically flipped image, with the origin fields zero, at a fraction of its
-/// cost. False for no pixels, a size TGA cannot hold, or a failed write.
-bool writeTga(const uint8_t* pixels, int32_t width, int32_t height, std::FILE* stream);
+/// cost. `greyscale` says every pixel has equal red, green and blue, so the
+/// rows go out as they are, without a copy. False for no pixels, a size TGA
+/// cannot hold, or a failed write.
+bool writeTga(const uint8_t* pixels, int32_t width, int32_t height, bool greyscale, std::FILE* stream);
 
 } // namespace glyphkiln

@@ -159,21 +159,37 @@ TEST_F(ImageFileTest, LoadingGivesBackThePageTopRowFirstInEveryFormat)
 
 // Pages are drawn into the tool's own pixel buffers; in every format, and
 // whatever the case of the extension, the file is the one an image of the
-// same pixels gives.
+// same pixels gives, also when the buffer is written as greyscale, straight
+// from its rows.
 TEST_F(ImageFileTest, PixelBuffersAreWrittenLikeImagesOfTheSamePixels)
 {
     auto image = page();
     PixelBuffer pixels(256, 256);
     std::copy(image->data(), image->data() + 256 * 256 * 4, pixels.data());
-    for (const std::string extension : {"tga", "TGA", "vda", "dds", "png"}) {
-        StagedFile fromImage(directory / ("image." + extension));
-        StagedFile fromPixels(directory / ("pixels." + extension));
-        ASSERT_TRUE(saveImageFile(*image, fromImage) && fromImage.commit()) << extension;
-        ASSERT_TRUE(saveImageFile(pixels, fromPixels) && fromPixels.commit()) << extension;
-        const std::vector<uint8_t> expected = test::readFile(directory / ("image." + extension));
-        EXPECT_GT(expected.size(), 100u) << extension;
-        EXPECT_EQ(test::readFile(directory / ("pixels." + extension)), expected) << extension;
+    for (const bool greyscale : {false, true}) {
+        pixels.setGreyscale(greyscale);
+        for (const std::string extension : {"tga", "TGA", "vda", "dds", "png"}) {
+            SCOPED_TRACE(extension + (greyscale ? " greyscale" : ""));
+            StagedFile fromImage(directory / ("image." + extension));
+            StagedFile fromPixels(directory / ("pixels." + extension));
+            ASSERT_TRUE(saveImageFile(*image, fromImage) && fromImage.commit());
+            ASSERT_TRUE(saveImageFile(pixels, fromPixels) && fromPixels.commit());
+            const std::vector<uint8_t> expected = test::readFile(directory / ("image." + extension));
+            EXPECT_GT(expected.size(), 100u);
+            EXPECT_EQ(test::readFile(directory / ("pixels." + extension)), expected);
+        }
     }
+    // More rows than one system call takes pieces.
+    PixelBuffer tall(3, 2000);
+    for (size_t i = 0; i < 3 * 2000; ++i)
+        std::fill_n(tall.data() + i * 4, 4, uint8_t(i * 13));
+    for (const bool greyscale : {false, true}) {
+        tall.setGreyscale(greyscale);
+        StagedFile file(directory / (greyscale ? "grey.tga" : "colour.tga"));
+        ASSERT_TRUE(saveImageFile(tall, file) && file.commit());
+    }
+    EXPECT_EQ(test::readFile(directory / "grey.tga"), test::readFile(directory / "colour.tga"));
+    EXPECT_EQ(test::readFile(directory / "grey.tga").size(), 18u + 3 * 2000 * 4 + 532);
     StagedFile unknown(directory / "pixels.xyz");
     EXPECT_FALSE(saveImageFile(pixels, unknown));
     EXPECT_FALSE(test::exists(directory / "pixels.xyz"));
