@@ -40,7 +40,7 @@ void* library()
 }
 
 template <typename Function>
-Function find(const char* symbol)
+Function findFunction(const char* symbol)
 {
     void* handle = library();
     return handle == nullptr ? nullptr : reinterpret_cast<Function>(dlsym(handle, symbol));
@@ -55,11 +55,11 @@ bool startImageLibrary()
 
 } // namespace glyphkiln
 
-using glyphkiln::find;
+using glyphkiln::findFunction;
 
 // Each function resolves its twin once. Without the library every call does
 // nothing and reports failure: no image, no data, no file.
-#define GLYPHKILN_REAL(name) static const auto real = find<decltype(&::name)>(#name)
+#define GLYPHKILN_REAL(name) static const auto real = findFunction<decltype(&::name)>(#name)
 
 extern "C" {
 
