@@ -27,61 +27,6 @@ bool isSolid(uint8_t level)
     return level == 0 || level == 255;
 }
 
-// Rows are scanned eight levels at a time as one 64-bit word.
-const uint64_t lowSevenBits = 0x7F7F7F7F7F7F7F7FULL;
-
-uint64_t wordAt(const uint8_t* p)
-{
-    uint64_t word;
-    std::memcpy(&word, p, 8);
-    return word;
-}
-
-// 0x80 in each byte of the word that is not zero, 0 elsewhere. No carry
-// crosses a byte, so the marks are exact whatever the byte order.
-uint64_t nonZeroBytes(uint64_t word)
-{
-    return (((word & lowSevenBits) + lowSevenBits) | word) & ~lowSevenBits;
-}
-
-// Offset of the first byte in memory order that carries a mark.
-ptrdiff_t firstMarked(uint64_t marks)
-{
-#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    return __builtin_ctzll(marks) / 8;
-#else
-    return __builtin_clzll(marks) / 8;
-#endif
-}
-
-// The first level from p on that differs from `level` (0 or 255); `limit` if none.
-const uint8_t* endOfSolidRun(const uint8_t* p, const uint8_t* limit, uint8_t level)
-{
-    const uint64_t same = level == 0 ? 0 : ~uint64_t(0);
-    for (; limit - p >= 8; p += 8) {
-        const uint64_t marks = nonZeroBytes(wordAt(p) ^ same);
-        if (marks != 0)
-            return p + firstMarked(marks);
-    }
-    while (p < limit && *p == level)
-        ++p;
-    return p;
-}
-
-// The first level from p on that is 0 or 255; `limit` if none.
-const uint8_t* endOfLiteralRun(const uint8_t* p, const uint8_t* limit)
-{
-    for (; limit - p >= 8; p += 8) {
-        const uint64_t word = wordAt(p);
-        const uint64_t marks = ~(nonZeroBytes(word) & nonZeroBytes(~word)) & ~lowSevenBits;
-        if (marks != 0)
-            return p + firstMarked(marks);
-    }
-    while (p < limit && !isSolid(*p))
-        ++p;
-    return p;
-}
-
 } // namespace
 
 FT_Int32 glyphLoadFlags(FT_Face face)
@@ -157,12 +102,21 @@ uint8_t* GlyphBitmap::encodeRow(const uint8_t* row, uint8_t* out) const
         const uint8_t* const limit = std::min(end, start + longestRun);
         const uint8_t level = *p;
         if (isSolid(level)) {
-            p = endOfSolidRun(p + 1, limit, level);
+            // Eight levels at a time while they all match.
+            const uint64_t eight = level == 0 ? 0 : ~uint64_t(0);
+            uint64_t next;
+            for (++p; p + 8 <= limit && (std::memcpy(&next, p, 8), next == eight);)
+                p += 8;
+            while (p < limit && *p == level)
+                ++p;
             *out++ = uint8_t((level == 0 ? zeroRun : fullRun) | (p - start - 1));
         } else {
-            p = endOfLiteralRun(p + 1, limit);
+            do
+                ++p;
+            while (p < limit && !isSolid(*p));
             *out++ = uint8_t(literalRun | (p - start - 1));
-            out = std::copy(start, p, out);
+            for (const uint8_t* q = start; q < p; ++q)
+                *out++ = *q;
         }
     }
     return out;
