@@ -32,7 +32,7 @@ bool isSolid(uint8_t level)
 FT_Int32 glyphLoadFlags(FT_Face face)
 {
     const char* format = FT_Get_Font_Format(face);
-    if (format != nullptr && std::strcmp(format, "TrueType") == 0)
+    if (format != nullptr && (std::strcmp(format, "TrueType") == 0 || std::strcmp(format, "Type 42") == 0))
         return FT_LOAD_RENDER | FT_LOAD_FORCE_AUTOHINT;
     return FT_LOAD_RENDER;
 }

@@ -52,7 +52,8 @@ private:
 
 /// The load flags for a face. The converter reproduces a FreeType built without
 /// the TrueType bytecode interpreter, whose TrueType glyphs are hinted by the
-/// automatic hinter; every other format keeps the engine's default hinting.
+/// automatic hinter; that holds for TrueType outlines wrapped in a Type 42 font
+/// too. Every other format keeps the engine's default hinting.
 FT_Int32 glyphLoadFlags(FT_Face face);
 
 } // namespace glyphkiln

@@ -212,10 +212,12 @@ TEST(RenderedGlyphTest, CopyToIsClippedAtThePageEdges)
     }
 }
 
-TEST(RenderedGlyphTest, TrueTypeIsAutoHintedAndOtherFormatsKeepTheirHinting)
+TEST(RenderedGlyphTest, TrueTypeOutlinesAreAutoHintedAndOtherFormatsKeepTheirHinting)
 {
-    const std::vector<std::pair<const char*, FT_Int32>> cases = {
+    const std::string type42 = std::string(GLYPHKILN_FIXTURES) + "/dejavu-subset.t42";
+    const std::vector<std::pair<std::string, FT_Int32>> cases = {
         {test::dejaVuSans, FT_LOAD_RENDER | FT_LOAD_FORCE_AUTOHINT},
+        {type42, FT_LOAD_RENDER | FT_LOAD_FORCE_AUTOHINT},
         {test::nimbusSansOtf, FT_LOAD_RENDER},
         {test::nimbusSansType1, FT_LOAD_RENDER},
         {test::fixedPcfGz, FT_LOAD_RENDER},
