@@ -61,8 +61,8 @@ fuzz:
 demo: build
 	mkdir -p demo
 	cd demo && ../$(BUILD_DIR)/glyphkiln "$$(realpath --relative-to=. $(DEMO_FONT))"
-	$(BUILD_DIR)/glyphkiln-inspect demo/DejaVu_Sans
-	$(BUILD_DIR)/glyphkiln-inspect --preview demo/preview.png demo/DejaVu_Sans
+	$(BUILD_DIR)/glyphkiln-inspect demo/dejavu_sans
+	$(BUILD_DIR)/glyphkiln-inspect --preview demo/preview.png demo/dejavu_sans
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) demo

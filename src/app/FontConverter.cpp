@@ -2,6 +2,8 @@
 
 #include "../glyph/CharacterText.h"
 #include "../glyph/XOffsetWarnings.h"
+#include "../output/EngineNames.h"
+#include "../output/FontDataLayout.h"
 #include "../output/ImageFile.h"
 #include "Text.h"
 
@@ -12,8 +14,8 @@
 namespace glyphkiln {
 
 namespace {
-// The engine reads a shader name from a 32-byte field.
-const size_t shaderNameField = 32;
+// The sizes the engine loads for every font; it rejects a font without any of them.
+const int32_t standardSizes[] = {12, 24, 48};
 } // namespace
 
 FontConverter::FontConverter(std::ostream& outStream, std::ostream& errStream) : out(outStream), err(errStream)
@@ -25,6 +27,8 @@ FontConverter::FontConverter(std::ostream& outStream, std::ostream& errStream) :
 bool FontConverter::init(int argc, const char* const* argv)
 {
     if (!parseArguments(argc, argv))
+        return false;
+    if (!checkName())
         return false;
     if (!checkTextureFormats())
         return false;
@@ -43,7 +47,25 @@ bool FontConverter::init(int argc, const char* const* argv)
     if (codePage && !applyCodePage(std::move(codePage)))
         return false;
     if (name.empty())
-        name = fontFace->getDefaultFontName();
+        name = fontFace->getDefaultFontName(longestDefaultName(*std::max_element(sizes.begin(), sizes.end())));
+    return true;
+}
+
+// A name given with -name is used as it is, so it must be one the engine can
+// read back; the default name is made so.
+bool FontConverter::checkName()
+{
+    if (name.empty())
+        return true;
+    if (!isEngineName(name)) {
+        err << "Error: The font name \"" << name << "\" may only hold letters, digits and \"_\"." << std::endl;
+        return false;
+    }
+    if (containsFontsWord(name)) {
+        err << "Error: The font name \"" << name
+            << "\" may not contain \"fonts\", which the engine's font lookup rewrites." << std::endl;
+        return false;
+    }
     return true;
 }
 
@@ -92,15 +114,25 @@ bool FontConverter::applyCodePage(std::unique_ptr<CodePage> codePage)
 bool FontConverter::run()
 {
     std::sort(sizes.begin(), sizes.end());
-    const int32_t largest = sizes.back();
-    bool result = true;
-    for (int32_t size : sizes) {
-        const float glyphScale = float(largest) / float(size);
-        result = exportSize(size, glyphScale);
-        if (!result)
-            break;
+    for (int32_t size : sizes)
+        if (!exportSize(size, glyphScaleFor(size)))
+            return false;
+    warnMissingSizes();
+    return true;
+}
+
+// The engine loads a font only with all of its standard sizes; sizes of an
+// earlier run in the same directory count.
+void FontConverter::warnMissingSizes()
+{
+    for (int32_t size : standardSizes) {
+        struct stat status;
+        const std::string path = outputDirectory + "/" + fontDataFileName(size);
+        if (stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && size_t(status.st_size) == fontDataBytes)
+            continue;
+        err << "Warning: \"" << outputDirectory << "\" lacks " << fontDataFileName(size)
+            << ", which the engine needs to load the font." << std::endl;
     }
-    return result;
 }
 
 bool FontConverter::warnXOffsets()
@@ -110,7 +142,7 @@ bool FontConverter::warnXOffsets()
 
 bool FontConverter::shaderNameFits(const std::string& pageName)
 {
-    const std::string shaderName = "fonts/" + pageName + ".tga";
+    const std::string shaderName = shaderNameFor(pageName);
     if (shaderName.size() <= shaderNameField)
         return true;
     err << "Error: The shader name \"" << shaderName << "\" is longer than 32 characters. "
@@ -136,13 +168,12 @@ bool FontConverter::exportSize(int32_t size, float glyphScale)
     }
     // The first page's name is known already; a name too long for the engine
     // fails before anything of this size is made.
-    if (!shaderNameFits(name + "_0_" + toDecimal(fontFace->getPointSize())))
+    if (!shaderNameFits(glyphkiln::pageName(name, 0, fontFace->getPointSize())))
         return false;
 
     outputDirectory = name;
     mkdir(outputDirectory.c_str(), 0777);
-    const std::string base = "fontImage_" + toDecimal(size);
-    const std::string dataPath = outputDirectory + "/" + base + ".dat";
+    const std::string dataPath = outputDirectory + "/" + fontDataFileName(size);
     if (!fontData.open(dataPath)) {
         err << "Error: Unable to write \"" << dataPath << "\"." << std::endl;
         return false;
@@ -156,7 +187,7 @@ bool FontConverter::exportSize(int32_t size, float glyphScale)
             return false;
         }
     }
-    fontData.writeTrailer(glyphScale, "fonts/" + base);
+    fontData.writeTrailer(glyphScale, fontDataName(size));
     if (!fontData.finish()) {
         err << "Error: Unable to write \"" << dataPath << "\"." << std::endl;
         fontData.close();
@@ -226,8 +257,7 @@ bool FontConverter::exportCharacter(int32_t code)
         }
     }
     if (chosen == nullptr) {
-        const std::string pageName =
-            name + "_" + toDecimal(int32_t(pages.size())) + "_" + toDecimal(fontFace->getPointSize());
+        const std::string pageName = glyphkiln::pageName(name, int32_t(pages.size()), fontFace->getPointSize());
         if (!shaderNameFits(pageName))
             return false;
         pages.emplace_back();

@@ -61,6 +61,8 @@ public:
     std::optional<std::string> codePageName;
 
 private:
+    bool checkName();
+    void warnMissingSizes();
     bool checkTextureFormats();
     bool openCodePage(std::unique_ptr<CodePage>& codePage);
     bool applyCodePage(std::unique_ptr<CodePage> codePage);

@@ -2,47 +2,13 @@
 
 #include "CharacterText.h"
 #include "RenderedGlyph.h"
+#include "../output/EngineNames.h"
 
 #include <ostream>
 
 namespace glyphkiln {
 
 namespace {
-
-const size_t maxDefaultNameLength = 20;
-
-// Spaces become underscores and the result is cut to 20 characters; then any
-// byte that could leave the output directory or upset a terminal becomes an
-// underscore, since the name comes from the font file and names directories.
-std::string fileSafeName(const std::string& text)
-{
-    std::string result = text;
-    for (char& c : result)
-        if (c == ' ')
-            c = '_';
-    if (result.size() > maxDefaultNameLength)
-        result.resize(maxDefaultNameLength);
-    for (char& c : result) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7f)
-            c = '_';
-    }
-    return result;
-}
-
-// A name beginning with "." would make the output directory and its files
-// hidden, and look like the converter's temporary files.
-std::string unhidden(std::string name)
-{
-    if (!name.empty() && name[0] == '.')
-        name[0] = '_';
-    return name;
-}
-
-bool usableName(const std::string& name)
-{
-    return !name.empty() && name != "." && name != "..";
-}
 
 std::string baseNameWithoutExtension(const std::string& path)
 {
@@ -110,15 +76,15 @@ bool FontFace::setCodePage(std::unique_ptr<CodePage> newCodePage)
     return true;
 }
 
-std::string FontFace::getDefaultFontName() const
+std::string FontFace::getDefaultFontName(size_t maxLength) const
 {
     if (face != nullptr && face->family_name != nullptr) {
-        std::string name = fileSafeName(face->family_name);
-        if (usableName(name))
-            return unhidden(name);
+        const std::string name = toEngineName(face->family_name, maxLength);
+        if (!name.empty())
+            return name;
     }
-    std::string name = fileSafeName(baseNameWithoutExtension(path));
-    return usableName(name) ? unhidden(name) : "font";
+    const std::string name = toEngineName(baseNameWithoutExtension(path), maxLength);
+    return name.empty() ? "font" : name;
 }
 
 // The survey and the export ask for the same glyphs at the same size, and many

@@ -36,9 +36,10 @@ public:
     bool setCodePage(std::unique_ptr<CodePage> codePage);
     /// The code page set, or null.
     const CodePage* getCodePage() const { return codePage.get(); }
-    /// The family name with spaces as underscores, cut to 20 characters, made safe
-    /// as a file name; `path`'s base name stands in for a missing or unusable one.
-    std::string getDefaultFontName() const;
+    /// The family name as a name the engine reads back (see toEngineName), at
+    /// most `maxLength` bytes; the file's base name without its last extension
+    /// stands in when the family name has no letter or digit, then "font".
+    std::string getDefaultFontName(size_t maxLength) const;
 
     /// One glyph at the current size with the blank columns of the fix type; null
     /// when it cannot be loaded. The engine renders each glyph once per size.

@@ -205,10 +205,10 @@ TEST_F(BadInputTest, BitmapRowsAndColumnsBeyondTheDeclaredBoxAreLeftOut)
     const test::RunResult result = test::runConverter(
         {font(fixture("oversized-bitmap.bdf"), work.path()), "-size", "8", "-xOffsetFix", "none"}, work.path());
     ASSERT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_EQ(result.err, "");
-    const test::FontData data = test::readFontData(work / "Oversized/fontImage_8.dat");
+    EXPECT_EQ(result.err, test::missingSizeWarnings("oversized", {12, 24, 48}));
+    const test::FontData data = test::readFontData(work / "oversized/fontImage_8.dat");
     ASSERT_TRUE(data.complete);
-    const test::DecodedImage page = test::decodeImage(work / "Oversized/Oversized_0_8.tga");
+    const test::DecodedImage page = test::decodeImage(work / "oversized/oversized_0_8.tga");
     ASSERT_TRUE(page.loaded);
     // Every glyph on the page (the A, and the copy the engine gives as missing
     // glyph) is a solid 5 × 6 box, and nothing else is drawn.
@@ -240,13 +240,13 @@ TEST_F(BadInputTest, AFamilyNameWithPathSeparatorsStaysBelowTheWorkingDirectory)
     const test::RunResult result =
         test::runConverter({font(fixture("escape-family.bdf"), inner), "-size", "8"}, inner);
     ASSERT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_EQ(test::splitLines(result.out).at(2), "Exporting _._.._escape 8pt.");
+    EXPECT_EQ(test::splitLines(result.out).at(2), "Exporting ______escape 8pt.");
     EXPECT_EQ(test::listDirectory(work.path()), std::vector<std::string>{"a"});
     EXPECT_EQ(test::listDirectory(work / "a"), std::vector<std::string>{"b"});
-    EXPECT_EQ(test::listDirectory(inner), std::vector<std::string>{"_._.._escape"});
-    EXPECT_EQ(test::listDirectory(inner + "/_._.._escape"),
-              (std::vector<std::string>{"_._.._escape_0_8.tga", "fontImage_8.dat"}));
-    EXPECT_TRUE(test::readFontData(inner + "/_._.._escape/fontImage_8.dat").complete);
+    EXPECT_EQ(test::listDirectory(inner), std::vector<std::string>{"______escape"});
+    EXPECT_EQ(test::listDirectory(inner + "/______escape"),
+              (std::vector<std::string>{"______escape_0_8.tga", "fontImage_8.dat"}));
+    EXPECT_TRUE(test::readFontData(inner + "/______escape/fontImage_8.dat").complete);
 }
 
 } // namespace

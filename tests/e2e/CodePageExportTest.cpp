@@ -22,7 +22,7 @@ protected:
 
     test::FontData fontData(int32_t size) const
     {
-        return test::readFontData(directory / ("DejaVu_Sans/fontImage_" + std::to_string(size) + ".dat"));
+        return test::readFontData(directory / ("dejavu_sans/fontImage_" + std::to_string(size) + ".dat"));
     }
 
     // Checks that code `code`'s record and its pixels on its page are those of
@@ -51,7 +51,7 @@ protected:
 
         ASSERT_EQ(record.shaderName.rfind("fonts/", 0), 0u);
         const std::string page = record.shaderName.substr(6);
-        const test::DecodedImage image = test::decodeImage(directory / ("DejaVu_Sans/" + page));
+        const test::DecodedImage image = test::decodeImage(directory / ("dejavu_sans/" + page));
         ASSERT_TRUE(image.loaded) << page;
         const int32_t left = int32_t(record.s * float(image.width));
         const int32_t top = int32_t(record.t * float(image.height));
@@ -113,7 +113,7 @@ TEST_F(CodePageExportTest, TheLatin1CodePageGivesThePlainRunsPackage)
     const test::RunResult plain = convert({"-textureFormat", "tga", "-textureFormat", "dds"});
     ASSERT_EQ(plain.exitStatus, 0) << plain.err;
     const std::string plainDirectory = directory / "plain";
-    std::filesystem::rename(directory / "DejaVu_Sans", plainDirectory);
+    std::filesystem::rename(directory / "dejavu_sans", plainDirectory);
 
     const test::RunResult latin1 =
         convert({"-textureFormat", "tga", "-textureFormat", "dds", "-codePage", "ISO-8859-1"});
@@ -124,10 +124,10 @@ TEST_F(CodePageExportTest, TheLatin1CodePageGivesThePlainRunsPackage)
                   plain.err);
 
     const std::vector<std::string> names = test::listDirectory(plainDirectory);
-    ASSERT_EQ(test::listDirectory(directory / "DejaVu_Sans"), names);
+    ASSERT_EQ(test::listDirectory(directory / "dejavu_sans"), names);
     for (const std::string& name : names) {
         const std::string plainFile = plainDirectory + "/" + name;
-        const std::string latin1File = directory / ("DejaVu_Sans/" + name);
+        const std::string latin1File = directory / ("dejavu_sans/" + name);
         if (name.size() > 4 && name.substr(name.size() - 4) == ".tga") {
             // The image library leaves two bytes of the TGA header undefined, so
             // pages are compared by their pixels.
@@ -173,12 +173,13 @@ TEST_F(CodePageExportTest, WarnsWhenCode255HoldsACharacter)
     const test::RunResult russian = convert({"-size", "12", "-noXOffsetWarnings", "-codePage", "CP1251"});
     EXPECT_EQ(russian.exitStatus, 0);
     EXPECT_EQ(russian.err,
-              "Warning: character code 255 (\"\xD1\x8F\") is never drawn by the engine's default font renderer.\n");
+              "Warning: character code 255 (\"\xD1\x8F\") is never drawn by the engine's default font renderer.\n" +
+                  test::missingSizeWarnings("dejavu_sans", {24, 48}));
 
     // Windows-1253 leaves code 255 undefined.
     const test::RunResult greek = convert({"-size", "12", "-noXOffsetWarnings", "-codePage", "CP1253"});
     EXPECT_EQ(greek.exitStatus, 0);
-    EXPECT_EQ(greek.err, "");
+    EXPECT_EQ(greek.err, test::missingSizeWarnings("dejavu_sans", {24, 48}));
 }
 
 TEST_F(CodePageExportTest, AMissingValueIsReportedAndTheRunGoesOn)

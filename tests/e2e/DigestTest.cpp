@@ -44,7 +44,7 @@ std::vector<std::string> packageDigests(const std::string& directory)
     return test::splitLines(result.out);
 }
 
-// Every byte of these packages is what the converter wrote before its export was
+// Every page of these packages is what the converter wrote before its export was
 // reworked for speed: glyphs rendered once per size, pages drawn when saved and
 // TGA files written without the image library must not change a single file.
 TEST(DigestTest, PackagesAreByteIdenticalToTheRecordedOnes)

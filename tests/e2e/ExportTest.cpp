@@ -75,19 +75,19 @@ TEST_F(ExportTest, DefaultRunPrintsEveryLineAndWritesThreeSizes)
     EXPECT_EQ(result.err, "");
     std::vector<std::string> expected = banner;
     for (int32_t size : {12, 24, 48}) {
-        EXPECT_GE(pageCount("DejaVu_Sans", size), 1);
+        EXPECT_GE(pageCount("dejavu_sans", size), 1);
         for (const std::string& line :
-             sizeLines("DejaVu_Sans", size, offsetLine(fontXOffset(test::dejaVuSans, size)), {"tga"}))
+             sizeLines("dejavu_sans", size, offsetLine(fontXOffset(test::dejaVuSans, size)), {"tga"}))
             expected.push_back(line);
     }
     EXPECT_EQ(test::splitLines(result.out), expected);
     for (const auto& [size, scale] : std::vector<std::pair<int, float>>{{12, 4.0f}, {24, 2.0f}, {48, 1.0f}}) {
-        const test::FontData data = test::readFontData(work / ("DejaVu_Sans/fontImage_" + std::to_string(size) + ".dat"));
+        const test::FontData data = test::readFontData(work / ("dejavu_sans/fontImage_" + std::to_string(size) + ".dat"));
         ASSERT_TRUE(data.complete) << size;
         EXPECT_EQ(data.glyphScale, scale);
         EXPECT_EQ(data.name, "fonts/fontImage_" + std::to_string(size));
     }
-    for (const std::string& entry : test::listDirectory(work / "DejaVu_Sans"))
+    for (const std::string& entry : test::listDirectory(work / "dejavu_sans"))
         EXPECT_NE(entry[0], '.') << "no temporary file is left: " << entry;
 }
 
@@ -98,12 +98,12 @@ TEST_F(ExportTest, SizesRunSmallestFirstAndRepeatedSizesRunTwice)
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     std::vector<std::string> expected = banner;
     for (int32_t size : {12, 24, 24})
-        for (const std::string& line : sizeLines("DejaVu_Sans", size, "", {"tga"}))
+        for (const std::string& line : sizeLines("dejavu_sans", size, "", {"tga"}))
             expected.push_back(line);
     EXPECT_EQ(test::splitLines(result.out), expected);
-    EXPECT_EQ(test::readFontData(work / "DejaVu_Sans/fontImage_12.dat").glyphScale, 2.0f);
-    EXPECT_EQ(test::readFontData(work / "DejaVu_Sans/fontImage_24.dat").glyphScale, 1.0f);
-    EXPECT_FALSE(test::exists(work / "DejaVu_Sans/fontImage_48.dat"));
+    EXPECT_EQ(test::readFontData(work / "dejavu_sans/fontImage_12.dat").glyphScale, 4.0f);
+    EXPECT_EQ(test::readFontData(work / "dejavu_sans/fontImage_24.dat").glyphScale, 2.0f);
+    EXPECT_FALSE(test::exists(work / "dejavu_sans/fontImage_48.dat"));
 }
 
 TEST_F(ExportTest, SummaryLineOfEachFixType)
@@ -134,7 +134,7 @@ TEST_F(ExportTest, SummaryLineOfEachFixType)
     for (const auto& [fix, err] : cases) {
         const test::RunResult result = run({font(test::dejaVuSans), "-size", "12", "-xOffsetFix", fix});
         EXPECT_EQ(result.exitStatus, 0) << fix;
-        EXPECT_EQ(result.err, err) << fix;
+        EXPECT_EQ(result.err, err + test::missingSizeWarnings("dejavu_sans", {24, 48})) << fix;
         const std::vector<std::string> lines = test::splitLines(result.out);
         ASSERT_GE(lines.size(), 4u);
         EXPECT_EQ(lines[3] == offsetLine(face->getMaxNegativeXOffset()), fix == "FONT") << fix;
@@ -213,23 +213,6 @@ TEST_F(ExportTest, ShaderNamesMustFitTheirField)
         EXPECT_EQ(entry.find("120"), std::string::npos) << entry;
 }
 
-TEST_F(ExportTest, DefaultNameOfTwentyCharactersIsTooLongAtTwoDigitSizes)
-{
-    test::TemporaryDirectory fonts;
-    const std::string bdf = test::relativePath(fonts / "long.bdf", work.path());
-    {
-        std::ifstream in(test::tinyBdf());
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        text.replace(text.find("Tiny Test"), 9, "Twenty Character Nam");
-        test::writeFile(fonts / "long.bdf", std::vector<uint8_t>(text.begin(), text.end()));
-    }
-    const test::RunResult result = run({bdf, "-size", "8"});
-    EXPECT_EQ(result.exitStatus, -1);
-    EXPECT_EQ(result.err, "Error: The shader name \"fonts/Twenty_Character_Nam_0_8.tga\" is longer than 32 "
-                          "characters. Choose a shorter font name with -name.\n");
-    EXPECT_FALSE(test::exists(work / "Twenty_Character_Nam"));
-}
-
 TEST_F(ExportTest, FailuresPrintOneErrorLine)
 {
     test::TemporaryDirectory fonts;
@@ -253,10 +236,10 @@ TEST_F(ExportTest, FailuresPrintOneErrorLine)
     };
     const std::vector<Case> cases = {
         {{"missing.ttf"}, {}, "Error: Unable to load font missing.ttf\n"},
-        {{font(test::fixedPcfGz)}, {"Exporting Fixed 12pt."}, "Error: Unable to set the font size.\n"},
-        {{font(test::dejaVuSans), "-size", "0"}, {"Exporting DejaVu_Sans 0pt."}, "Error: Unable to set the font size.\n"},
+        {{font(test::fixedPcfGz)}, {"Exporting fixed 12pt."}, "Error: Unable to set the font size.\n"},
+        {{font(test::dejaVuSans), "-size", "0"}, {"Exporting dejavu_sans 0pt."}, "Error: Unable to set the font size.\n"},
         {{broken, "-size", "12"},
-         {"Exporting DejaVu_Sans 12pt.", offsetLine(fontXOffset(test::dejaVuSans, 12))},
+         {"Exporting dejavu_sans 12pt.", offsetLine(fontXOffset(test::dejaVuSans, 12))},
          unloadable + "Error: Unable to export font.\n"},
     };
     for (const Case& c : cases) {
@@ -268,8 +251,8 @@ TEST_F(ExportTest, FailuresPrintOneErrorLine)
         EXPECT_EQ(test::splitLines(result.out), expected);
         EXPECT_EQ(result.err, c.err);
     }
-    EXPECT_FALSE(test::exists(work / "DejaVu_Sans"));
-    EXPECT_FALSE(test::exists(work / "Fixed"));
+    EXPECT_FALSE(test::exists(work / "dejavu_sans"));
+    EXPECT_FALSE(test::exists(work / "fixed"));
 }
 
 TEST_F(ExportTest, AnUnwritableDirectoryIsAnError)
@@ -299,8 +282,9 @@ TEST_F(ExportTest, HelpAndUsage)
 TEST_F(ExportTest, OptionMessagesAndTheRunThatFollows)
 {
     const std::string bdf = font(test::tinyBdf());
+    const std::string lacks = test::missingSizeWarnings("tiny_test", {12, 24, 48});
     const std::string noFix =
-        "Error: no fix type specified after -xOffsetFix argument.  Expected: none, glyph, or font.\n";
+        "Error: no fix type specified after -xOffsetFix argument.  Expected: none, glyph, or font.\n" + lacks;
     struct Case {
         std::vector<std::string> arguments;
         int exitStatus;
@@ -309,13 +293,13 @@ TEST_F(ExportTest, OptionMessagesAndTheRunThatFollows)
     const std::vector<Case> cases = {
         {{bdf, "-size", "8", "-xOffsetFix"}, 0, noFix},
         {{bdf, "-size", "8", "-xOffsetFix", "centre"},
-         0, "Error: unrecognised fix type specified after -xOffsetFix argument.  Expected: none, glyph, or font.\n"},
+         0, "Error: unrecognised fix type specified after -xOffsetFix argument.  Expected: none, glyph, or font.\n" + lacks},
         {{bdf, "-size", "8", "-textureFormat"},
-         0, "Error: no format specified after -textureFormat argument.  String expected.\n"},
-        {{bdf, "-size", "8", "-name"}, 0, "Error: no name specified after -name argument.  String expected.\n"},
+         0, "Error: no format specified after -textureFormat argument.  String expected.\n" + lacks},
+        {{bdf, "-size", "8", "-name"}, 0, "Error: no name specified after -name argument.  String expected.\n" + lacks},
         {{bdf, "-size", "8", "-TextureFormat", "PNG"},
          0, "Warning: non-standard or unrecognised texture format \"png\". Expected formats are \"tga\" and "
-            "\"dds\".\n"},
+            "\"dds\".\n" + lacks},
         {{bdf, "-size"},
          -1, "Error: no size specified after -size argument.  Integer expected.\nError: Unable to set the font size.\n"},
         {{}, -1,
@@ -328,7 +312,7 @@ TEST_F(ExportTest, OptionMessagesAndTheRunThatFollows)
         EXPECT_EQ(result.exitStatus, c.exitStatus);
         EXPECT_EQ(result.err, c.err);
     }
-    EXPECT_TRUE(test::exists(work / "Tiny_Test/Tiny_Test_0_8.png")) << "an unusual format is written all the same";
+    EXPECT_TRUE(test::exists(work / "tiny_test/tiny_test_0_8.png")) << "an unusual format is written all the same";
 }
 
 } // namespace

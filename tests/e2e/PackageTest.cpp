@@ -106,13 +106,13 @@ void checkSize(const test::TemporaryDirectory& work, const FontCase& font, int32
 TEST(PackageTest, EveryFormatMakesAPackageThatMatchesItsGlyphs)
 {
     const std::vector<FontCase> cases = {
-        {"TrueType", test::dejaVuSans, {"-size", "24", "-size", "12"}, "DejaVu_Sans", {12, 24}, XOffsetFix::font},
-        {"OpenType/CFF", test::nimbusSansOtf, {"-xOffsetFix", "glyph", "-size", "20"}, "Nimbus_Sans", {20},
+        {"TrueType", test::dejaVuSans, {"-size", "24", "-size", "12"}, "dejavu_sans", {12, 24}, XOffsetFix::font},
+        {"OpenType/CFF", test::nimbusSansOtf, {"-xOffsetFix", "glyph", "-size", "20"}, "nimbus_sans", {20},
          XOffsetFix::glyph},
         {"Type 1", test::nimbusSansType1, {"-xOffsetFix", "none", "-size", "16", "-name", "T1"}, "t1", {16},
          XOffsetFix::none},
-        {"PCF, gzip-compressed", test::fixedPcfGz, {"-size", "13"}, "Fixed", {13}, XOffsetFix::font},
-        {"BDF", test::tinyBdf(), {"-size", "8", "-xOffsetFix", "glyph"}, "Tiny_Test", {8}, XOffsetFix::glyph},
+        {"PCF, gzip-compressed", test::fixedPcfGz, {"-size", "13"}, "fixed", {13}, XOffsetFix::font},
+        {"BDF", test::tinyBdf(), {"-size", "8", "-xOffsetFix", "glyph"}, "tiny_test", {8}, XOffsetFix::glyph},
     };
     for (const FontCase& font : cases) {
         SCOPED_TRACE(font.label);
@@ -121,9 +121,8 @@ TEST(PackageTest, EveryFormatMakesAPackageThatMatchesItsGlyphs)
         arguments.insert(arguments.end(), font.options.begin(), font.options.end());
         const test::RunResult result = test::runConverter(arguments, work.path());
         ASSERT_EQ(result.exitStatus, 0) << result.err;
-        const int32_t largest = font.sizes.back();
         for (int32_t size : font.sizes)
-            checkSize(work, font, size, float(largest) / float(size));
+            checkSize(work, font, size, 48.0f / float(size));
     }
 }
 
@@ -133,8 +132,8 @@ TEST(PackageTest, GlyphsTooLargeForAPageAreRecordedWithoutPixels)
     const test::RunResult result = test::runConverter(
         {test::relativePath(test::dejaVuSans, work.path()), "-size", "260", "-noXOffsetWarnings"}, work.path());
     ASSERT_EQ(result.exitStatus, 0) << result.err;
-    checkSize(work, {"large", test::dejaVuSans, {}, "DejaVu_Sans", {260}, XOffsetFix::font}, 260, 1.0f);
-    const test::FontData data = test::readFontData(work / "DejaVu_Sans/fontImage_260.dat");
+    checkSize(work, {"large", test::dejaVuSans, {}, "dejavu_sans", {260}, XOffsetFix::font}, 260, 48.0f / 260.0f);
+    const test::FontData data = test::readFontData(work / "dejavu_sans/fontImage_260.dat");
     EXPECT_EQ(data.records['W'].imageWidth, 0) << "W is wider than a page at 260 points";
     EXPECT_GT(data.records['W'].xSkip, 200);
 }

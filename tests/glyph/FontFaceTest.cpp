@@ -15,18 +15,18 @@ struct FontCase {
 TEST(FontFaceTest, OpensEveryFormatAndNamesIt)
 {
     const std::vector<FontCase> cases = {
-        {"TrueType", test::dejaVuSans, 12, "DejaVu_Sans"},
-        {"OpenType/CFF", test::nimbusSansOtf, 12, "Nimbus_Sans"},
-        {"Type 1", test::nimbusSansType1, 12, "Nimbus_Sans"},
-        {"PCF, gzip-compressed", test::fixedPcfGz, 13, "Fixed"},
-        {"BDF", test::tinyBdf(), 8, "Tiny_Test"},
+        {"TrueType", test::dejaVuSans, 12, "dejavu_sans"},
+        {"OpenType/CFF", test::nimbusSansOtf, 12, "nimbus_sans"},
+        {"Type 1", test::nimbusSansType1, 12, "nimbus_sans"},
+        {"PCF, gzip-compressed", test::fixedPcfGz, 13, "fixed"},
+        {"BDF", test::tinyBdf(), 8, "tiny_test"},
     };
     for (const FontCase& font : cases) {
         SCOPED_TRACE(font.label);
         test::OpenFont open(font.path, font.size);
         ASSERT_TRUE(open.face);
         EXPECT_TRUE(open.face->succeeded());
-        EXPECT_EQ(open.face->getDefaultFontName(), font.defaultName);
+        EXPECT_EQ(open.face->getDefaultFontName(16), font.defaultName);
         EXPECT_EQ(open.face->getPointSize(), int32_t(font.size));
         EXPECT_NE(open.face->getGlyphIndex('A'), 0u);
     }
@@ -88,26 +88,37 @@ TEST(FontFaceTest, GlyphIndicesComeFromTheUnicodeCharmap)
     EXPECT_TRUE(open.face->succeeded()) << "an unmapped code is no error";
 }
 
-TEST(FontFaceTest, DefaultNameIsSafeAsADirectoryName)
+// The default name is one the engine reads back: lowered (its ports lower
+// directory names), only a-z, 0-9 and "_" (its tokeniser ends a texture name at
+// anything else), no "fonts" (its font lookup rewrites it), and short enough for
+// every shader name; the file name stands in for a family name without a letter.
+TEST(FontFaceTest, DefaultNameIsOneTheEngineReadsBack)
 {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"Times New Roman", "Times_New_Roman"},
-        {"Exactly Twenty Chars", "Exactly_Twenty_Chars"},
-        {"Twenty One Characters", "Twenty_One_Character"},
-        {"../../escape", "_._.._escape"},
-        {".hidden", "_hidden"},
-        {"back\\slash", "back_slash"},
-        {"tab\tname", "tab_name"},
-        {"..", "named"},
-        {".", "named"},
-        {"", "named"},
+    struct NameCase {
+        std::string family;
+        std::string fileName;
+        size_t maxLength;
+        std::string expected;
+    };
+    const std::vector<NameCase> cases = {
+        {"Times New Roman", "named.bdf", 16, "times_new_roman"},
+        {"Liberation Sans Narrow", "named.bdf", 16, "liberation_sans_"},
+        {"Liberation Sans Narrow", "named.bdf", 15, "liberation_sans"},
+        {"Unifont-JP", "named.bdf", 16, "unifont_jp"},
+        {"Caf\xc3\xa9 Noir", "named.bdf", 16, "caf___noir"},
+        {"../../escape", "named.bdf", 16, "______escape"},
+        {".hidden", "named.bdf", 16, "_hidden"},
+        {"MyFonts Pro", "named.bdf", 16, "myfont__pro"},
+        {"..", "Named.File.bdf", 16, "named_file"},
+        {"", "named.bdf", 16, "named"},
+        {"\xe2\x82\xac", "\xe2\x82\xac.bdf", 16, "font"},
     };
     test::TemporaryDirectory directory;
-    for (const auto& [family, expected] : cases) {
-        const std::string path = test::bdfWithFamily(directory, family, "named.bdf");
+    for (const NameCase& c : cases) {
+        const std::string path = test::bdfWithFamily(directory, c.family, c.fileName);
         test::OpenFont open(path);
-        ASSERT_TRUE(open.face) << family;
-        EXPECT_EQ(open.face->getDefaultFontName(), expected) << family;
+        ASSERT_TRUE(open.face) << c.family;
+        EXPECT_EQ(open.face->getDefaultFontName(c.maxLength), c.expected) << c.family;
     }
 }
 

@@ -46,7 +46,7 @@ const size_t heightAt = 0, imageHeightAt = 24, sAt = 28, tAt = 32, s2At = 36, t2
 
 TEST_F(InspectCheckTest, APackageMadeByTheConverterPasses)
 {
-    const RunResult result = inspect({"DejaVu_Sans"});
+    const RunResult result = inspect({"dejavu_sans"});
     EXPECT_EQ(result.exitStatus, 0) << result.out << result.err;
     EXPECT_EQ(result.out.find("Problem:"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("No problems found."), std::string::npos) << result.out;
@@ -97,16 +97,16 @@ TEST_F(InspectCheckTest, EachKindOfDamageIsReported)
          "Problem: fontImage_24.dat: missing", ""},
         {"truncated file", [](const std::string& d) { std::filesystem::resize_file(datPath(d, 12), 20000); },
          "Problem: fontImage_12.dat: 20000 bytes, but the engine accepts only 20548", ""},
-        {"page file missing", [](const std::string& d) { std::filesystem::remove(d + "/DejaVu_Sans_1_48.tga"); },
-         "Problem: fontImage_48.dat, code ", "DejaVu_Sans_1_48.tga is missing or cannot be decoded"},
-        {"dds page broken", [](const std::string& d) { writeFile(d + "/DejaVu_Sans_0_12.dds", {'D', 'D', 'S'}); },
-         "Problem: fontImage_12.dat, code ", "DejaVu_Sans_0_12.dds cannot be decoded"},
+        {"page file missing", [](const std::string& d) { std::filesystem::remove(d + "/dejavu_sans_1_48.tga"); },
+         "Problem: fontImage_48.dat, code ", "dejavu_sans_1_48.tga is missing or cannot be decoded"},
+        {"dds page broken", [](const std::string& d) { writeFile(d + "/dejavu_sans_0_12.dds", {'D', 'D', 'S'}); },
+         "Problem: fontImage_12.dat, code ", "dejavu_sans_0_12.dds cannot be decoded"},
         // A name the writer had to cut at the end of its field names a page that is not there.
         {"shader name over the field",
          [](const std::string& d) {
-             patch(datPath(d, 12), field('A', shaderNameOffset), "fonts/DejaVu_Sans_0_12_cut_off_x", 32);
+             patch(datPath(d, 12), field('A', shaderNameOffset), "fonts/dejavu_sans_0_12_cut_off_x", 32);
          },
-         "Problem: fontImage_12.dat, code \"A\" (\\65), shaderName: ", "DejaVu_Sans_0_12_cut_off_x.tga is missing"},
+         "Problem: fontImage_12.dat, code \"A\" (\\65), shaderName: ", "dejavu_sans_0_12_cut_off_x.tga is missing"},
         {"shader name outside fonts/",
          [](const std::string& d) { patch(datPath(d, 48), field('z', shaderNameOffset), "gfx/", 4); },
          "Problem: fontImage_48.dat, code \"z\" (\\122), shaderName: \"gfx/", ""},
@@ -130,12 +130,12 @@ TEST_F(InspectCheckTest, EachKindOfDamageIsReported)
          },
          "Problem: fontImage_12.dat, code \"B\" (\\66), s, t, s2, t2: rectangle",
          "overlaps the rectangle (" + std::to_string(int(a12.s * 256)) + ", " + std::to_string(int(a12.t * 256)) +
-             ", 10 x 9) of code \"A\" (\\65) on DejaVu_Sans_0_12"},
+             ", 10 x 9) of code \"A\" (\\65) on dejavu_sans_0_12"},
         {"glyph rectangle all transparent",
          [&](const std::string& d) {
-             auto page = loadImageFile(d + "/DejaVu_Sans_0_12.tga");
+             auto page = loadImageFile(d + "/dejavu_sans_0_12.tga");
              fillRect(*page, recordRectangle(a12, 256, 256), Color{0, 0, 0, 0});
-             StagedFile file(d + "/DejaVu_Sans_0_12.tga");
+             StagedFile file(d + "/dejavu_sans_0_12.tga");
              ASSERT_TRUE(saveImageFile(*page, file) && file.commit());
          },
          "Problem: fontImage_12.dat, code \"A\" (\\65), s, t, s2, t2: rectangle", "is all transparent"},
@@ -187,21 +187,21 @@ TEST_F(InspectCheckTest, DumpShowsTheCharactersOfACodePage)
         }
         return byCode;
     };
-    const std::map<int, std::string> cyrillic = characters({"--dump", "--code-page", "CP1251", "DejaVu_Sans"});
+    const std::map<int, std::string> cyrillic = characters({"--dump", "--code-page", "CP1251", "dejavu_sans"});
     EXPECT_EQ(cyrillic.at(0xC0), "\xD0\x90");
     EXPECT_EQ(cyrillic.at(0xFF), "\xD1\x8F");
     EXPECT_EQ(cyrillic.at('A'), "A");
-    const std::map<int, std::string> plain = characters({"--dump", "DejaVu_Sans"});
+    const std::map<int, std::string> plain = characters({"--dump", "dejavu_sans"});
     EXPECT_EQ(plain.at('A'), "A");
 
-    const RunResult unknown = inspect({"--dump", "--code-page", "UTF-8", "DejaVu_Sans"});
+    const RunResult unknown = inspect({"--dump", "--code-page", "UTF-8", "dejavu_sans"});
     EXPECT_EQ(unknown.exitStatus, 2);
     EXPECT_EQ(unknown.err, "Unknown or multi-byte code page \"UTF-8\".\n");
 }
 
 TEST_F(InspectCheckTest, DumpAndJsonShowEveryRecord)
 {
-    const RunResult dump = inspect({"--dump", "DejaVu_Sans"});
+    const RunResult dump = inspect({"--dump", "dejavu_sans"});
     EXPECT_EQ(dump.exitStatus, 0) << dump.err;
     const FontData data24 = fontData(24);
     const GlyphRecord& h = data24.glyphs['H'];
@@ -232,7 +232,7 @@ TEST_F(InspectCheckTest, DumpAndJsonShowEveryRecord)
     }
     EXPECT_TRUE(found) << dump.out.substr(0, 2000);
 
-    const RunResult json = inspect({"--json", "DejaVu_Sans"});
+    const RunResult json = inspect({"--json", "dejavu_sans"});
     EXPECT_EQ(json.exitStatus, 0);
     size_t records = 0;
     for (size_t at = json.out.find("{\"code\": "); at != std::string::npos; at = json.out.find("{\"code\": ", at + 1))
@@ -243,7 +243,7 @@ TEST_F(InspectCheckTest, DumpAndJsonShowEveryRecord)
               std::string::npos);
 
     std::filesystem::remove(datPath(package, 48));
-    const RunResult partial = inspect({"--json", "DejaVu_Sans"});
+    const RunResult partial = inspect({"--json", "dejavu_sans"});
     EXPECT_EQ(partial.exitStatus, 1);
     EXPECT_NE(partial.out.find("\"size\": 48, \"file\": \"fontImage_48.dat\", \"present\": false"), std::string::npos)
         << partial.out.substr(0, 400);
@@ -253,11 +253,11 @@ TEST_F(InspectCheckTest, UsageErrorsExitWithTwo)
 {
     const std::vector<std::vector<std::string>> usageErrors = {
         {},
-        {"--no-such-option", "DejaVu_Sans"},
+        {"--no-such-option", "dejavu_sans"},
         {"missing_directory"},
-        {"DejaVu_Sans", "DejaVu_Sans"},
-        {"--color", "white", "--preview", "p.png", "DejaVu_Sans"},
-        {"--scale", "0", "--preview", "p.png", "DejaVu_Sans"},
+        {"dejavu_sans", "dejavu_sans"},
+        {"--color", "white", "--preview", "p.png", "dejavu_sans"},
+        {"--scale", "0", "--preview", "p.png", "dejavu_sans"},
         {"--preview"},
     };
     for (const auto& arguments : usageErrors) {

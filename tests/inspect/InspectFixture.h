@@ -21,7 +21,7 @@ protected:
             runConverter({relativePath(dejaVuSans, work.path()), "-textureFormat", "tga", "-textureFormat", "dds"},
                          work.path());
         ASSERT_EQ(converted.exitStatus, 0) << converted.err;
-        package = work / "DejaVu_Sans";
+        package = work / "dejavu_sans";
     }
 
     /// Runs glyphkiln-inspect in the work directory.

@@ -45,11 +45,11 @@ TEST_F(InspectPreviewTest, AtUseScaleOneAGlyphIsItsPageRegionPixelForPixel)
     const GlyphRecord& h = data.glyphs['H'];
     ASSERT_GT(h.imageWidth, 0);
     ASSERT_LE(h.imageWidth, h.xSkip) << "the two quads must not overlap for this comparison";
-    const Picture page = loadPicture(package + "/DejaVu_Sans_0_12.tga");
+    const Picture page = loadPicture(package + "/dejavu_sans_0_12.tga");
     ASSERT_TRUE(page.image);
 
     const RunResult result = inspect({"--preview", "p.png", "--scale", "0.25", "--text", "H^5H", "--color", "ffffff",
-                                      "--background", "000000", "DejaVu_Sans"});
+                                      "--background", "000000", "dejavu_sans"});
     ASSERT_EQ(result.exitStatus, 0) << result.out << result.err;
     EXPECT_NE(result.out.find("uses fontImage_12.dat, useScale 1,"), std::string::npos) << result.out;
     const Picture preview = loadPicture(work / "p.png");
@@ -102,7 +102,7 @@ TEST_F(InspectPreviewTest, MagnifiedGlyphFillsItsScaledQuad)
     const Picture page = loadPicture(package + "/" + h.shaderName.substr(6, h.shaderName.size() - 10) + ".tga");
     ASSERT_TRUE(page.image) << h.shaderName;
     const RunResult result =
-        inspect({"--preview", "p.png", "--scale", "2", "--text", "H", "--background", "000000", "DejaVu_Sans"});
+        inspect({"--preview", "p.png", "--scale", "2", "--text", "H", "--background", "000000", "dejavu_sans"});
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_NE(result.out.find("uses fontImage_48.dat, useScale 2,"), std::string::npos) << result.out;
     const Picture preview = loadPicture(work / "p.png");
@@ -172,7 +172,7 @@ TEST_F(InspectPreviewTest, TheFileFollowsTheScaleLimits)
     };
     for (const Case& c : cases) {
         std::vector<std::string> arguments = c.options;
-        arguments.insert(arguments.end(), {"--preview", "p.png", "--text", "x", "DejaVu_Sans"});
+        arguments.insert(arguments.end(), {"--preview", "p.png", "--text", "x", "dejavu_sans"});
         const RunResult result = inspect(arguments);
         EXPECT_EQ(result.exitStatus, 0) << result.err;
         EXPECT_NE(result.out.find(c.expected), std::string::npos) << c.expected << "\n" << result.out;

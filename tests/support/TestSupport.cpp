@@ -160,4 +160,13 @@ void startImages()
     (void)started;
 }
 
+std::string missingSizeWarnings(const std::string& directory, const std::vector<int>& sizes)
+{
+    std::string lines;
+    for (int size : sizes)
+        lines += "Warning: \"" + directory + "\" lacks fontImage_" + std::to_string(size) +
+                 ".dat, which the engine needs to load the font.\n";
+    return lines;
+}
+
 } // namespace glyphkiln::test

@@ -60,6 +60,10 @@ std::vector<std::string> listDirectory(const std::string& path);
 /// converter accepts: it must not begin with "/".
 std::string relativePath(const std::string& target, const std::string& from);
 
+/// The converter's closing warnings for each of `sizes` (standard sizes that
+/// `directory` lacks after a successful run), one line each.
+std::string missingSizeWarnings(const std::string& directory, const std::vector<int>& sizes);
+
 /// Starts the image library once per process.
 void startImages();
 

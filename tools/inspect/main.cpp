@@ -76,7 +76,7 @@ int main(int argc, char** argv)
     float smallLimit = glyphkiln::defaultSmallLimit;
     float mediumLimit = glyphkiln::defaultMediumLimit;
 
-    app.add_option("directory", directory, "The package directory the converter wrote, e.g. demo/DejaVu_Sans")
+    app.add_option("directory", directory, "The package directory the converter wrote, e.g. demo/dejavu_sans")
         ->required()
         ->check(CLI::ExistingDirectory);
     app.add_flag("--check", check, "Check the package also when other output is asked for");

@@ -1,0 +1,84 @@
+#include "EngineNames.h"
+
+#include <string>
+
+namespace glyphkiln {
+
+namespace {
+
+bool isLowerOrDigit(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+const std::string fontsWord = "fonts";
+
+} // namespace
+
+float glyphScaleFor(int32_t size)
+{
+    return engineBaseSize / float(size);
+}
+
+bool isEngineName(const std::string& name)
+{
+    if (name.empty())
+        return false;
+    for (char c : name)
+        if (!isLowerOrDigit(c) && c != '_')
+            return false;
+    return true;
+}
+
+bool containsFontsWord(const std::string& name)
+{
+    return name.find(fontsWord) != std::string::npos;
+}
+
+std::string toEngineName(const std::string& text, size_t maxLength)
+{
+    std::string name = text.substr(0, maxLength);
+    bool readable = false;
+    for (char& c : name) {
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+        if (isLowerOrDigit(c))
+            readable = true;
+        else
+            c = '_';
+    }
+    if (!readable)
+        return "";
+    for (size_t at = name.find(fontsWord); at != std::string::npos; at = name.find(fontsWord, at))
+        name[at + fontsWord.size() - 1] = '_';
+    return name;
+}
+
+size_t longestDefaultName(int32_t largestSize)
+{
+    // "fonts/" + name + "_99_" + size + ".tga" must fit the shader-name field.
+    const size_t fixed = shaderNameFor(pageName("", 99, largestSize)).size();
+    return fixed < shaderNameField ? shaderNameField - fixed : 0;
+}
+
+std::string pageName(const std::string& fontName, int32_t page, int32_t size)
+{
+    return fontName + "_" + std::to_string(page) + "_" + std::to_string(size);
+}
+
+std::string shaderNameFor(const std::string& pageName)
+{
+    return "fonts/" + pageName + ".tga";
+}
+
+std::string fontDataFileName(int32_t size)
+{
+    return "fontImage_" + std::to_string(size) + ".dat";
+}
+
+std::string fontDataName(int32_t size)
+{
+    return "fonts/fontImage_" + std::to_string(size);
+}
+
+} // namespace glyphkiln

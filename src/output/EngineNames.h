@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace glyphkiln {
+
+// The names inside a package as the engine reads them back. Its script
+// tokeniser ends a texture name at any byte other than letters, digits, "_",
+// "/", "\\", ":" and ".", its Linux and macOS ports lower every directory name
+// they open, and its GUI font lookup rewrites every "fonts" in a font's path;
+// so a font name holds only a–z, 0–9 and "_", and never "fonts".
+
+/// The point size the engine draws at glyph scale 1.
+const float engineBaseSize = 48.0f;
+/// Width of the field the engine reads a shader name from.
+const size_t shaderNameField = 32;
+
+/// The glyph scale that makes the engine draw a size at its own size: 48 ÷ size.
+float glyphScaleFor(int32_t size);
+
+/// True when `name` is not empty and holds only a–z, 0–9 and "_".
+bool isEngineName(const std::string& name);
+/// True when `name` holds "fonts", which the engine's font lookup rewrites.
+bool containsFontsWord(const std::string& name);
+/// `text` made an engine name: ASCII letters lowered, every other byte that is
+/// not a–z, 0–9 or "_" (spaces, "-", each byte of a UTF-8 letter) an underscore,
+/// cut to `maxLength` bytes, and each "fonts" made "font_". Empty when nothing
+/// of it is a letter or a digit.
+std::string toEngineName(const std::string& text, size_t maxLength);
+/// The longest default font name whose shader names fit their field for every
+/// page index below 100 at sizes up to `largestSize`.
+size_t longestDefaultName(int32_t largestSize);
+
+/// "<font name>_<page>_<size>": a texture page's name, without extension.
+std::string pageName(const std::string& fontName, int32_t page, int32_t size);
+/// "fonts/<page name>.tga": the shader name a record stores for a page.
+std::string shaderNameFor(const std::string& pageName);
+/// "fontImage_<size>.dat": the font-data file of one size.
+std::string fontDataFileName(int32_t size);
+/// "fonts/fontImage_<size>": the name a font-data file's trailer stores.
+std::string fontDataName(int32_t size);
+
+} // namespace glyphkiln
