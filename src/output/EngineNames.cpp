@@ -54,6 +54,24 @@ std::string toEngineName(const std::string& text, size_t maxLength)
     return name;
 }
 
+bool isReadableShaderName(const std::string& shaderName)
+{
+    const std::string prefix = "fonts/";
+    const std::string extension = ".tga";
+    if (shaderName.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    size_t end = shaderName.size();
+    if (end >= prefix.size() + extension.size() &&
+        shaderName.compare(end - extension.size(), extension.size(), extension) == 0)
+        end -= extension.size();
+    for (size_t at = prefix.size(); at < end; ++at) {
+        const char c = shaderName[at];
+        if (!isLowerOrDigit(c) && !(c >= 'A' && c <= 'Z') && c != '_' && c != '/')
+            return false;
+    }
+    return true;
+}
+
 size_t longestDefaultName(int32_t largestSize)
 {
     // "fonts/" + name + "_99_" + size + ".tga" must fit the shader-name field.

@@ -33,6 +33,10 @@ std::string toEngineName(const std::string& text, size_t maxLength);
 /// page index below 100 at sizes up to `largestSize`.
 size_t longestDefaultName(int32_t largestSize);
 
+/// True when the engine reads `shaderName` back whole: "fonts/", then only
+/// letters, digits, "_" and "/", and at most the extension ".tga".
+bool isReadableShaderName(const std::string& shaderName);
+
 /// "<font name>_<page>_<size>": a texture page's name, without extension.
 std::string pageName(const std::string& fontName, int32_t page, int32_t size);
 /// "fonts/<page name>.tga": the shader name a record stores for a page.

@@ -50,6 +50,9 @@ TEST_F(InspectCheckTest, APackageMadeByTheConverterPasses)
     EXPECT_EQ(result.exitStatus, 0) << result.out << result.err;
     EXPECT_EQ(result.out.find("Problem:"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("No problems found."), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("Note: 14 .dds pages lie beside the .tga pages, where the engine never reads them"),
+              std::string::npos)
+        << result.out;
 
     // The summary's maxima are the engine's: over codes 0 to 254 only.
     for (int size : {12, 24, 48}) {
@@ -107,6 +110,20 @@ TEST_F(InspectCheckTest, EachKindOfDamageIsReported)
              patch(datPath(d, 12), field('A', shaderNameOffset), "fonts/dejavu_sans_0_12_cut_off_x", 32);
          },
          "Problem: fontImage_12.dat, code \"A\" (\\65), shaderName: ", "dejavu_sans_0_12_cut_off_x.tga is missing"},
+        // The engine's script tokeniser ends a name at "-": the page it loads is "fonts/dejavu".
+        {"shader name the engine cuts",
+         [](const std::string& d) {
+             patch(datPath(d, 12), field('A', shaderNameOffset), "fonts/dejavu-sans_0_12.tga", 27);
+             std::filesystem::copy_file(d + "/dejavu_sans_0_12.tga", d + "/dejavu-sans_0_12.tga");
+         },
+         "Problem: fontImage_12.dat, code \"A\" (\\65), shaderName: \"fonts/dejavu-sans_0_12.tga\" holds characters",
+         "default image"},
+        {"dds page of another page",
+         [](const std::string& d) {
+             std::filesystem::copy_file(d + "/dejavu_sans_1_48.dds", d + "/dejavu_sans_0_48.dds",
+                                        std::filesystem::copy_options::overwrite_existing);
+         },
+         "Problem: fontImage_48.dat, code ", "dejavu_sans_0_48.dds differs from its .tga twin by"},
         {"shader name outside fonts/",
          [](const std::string& d) { patch(datPath(d, 48), field('z', shaderNameOffset), "gfx/", 4); },
          "Problem: fontImage_48.dat, code \"z\" (\\122), shaderName: \"gfx/", ""},
@@ -166,6 +183,18 @@ TEST_F(InspectCheckTest, EachKindOfDamageIsReported)
         EXPECT_TRUE(hasLineWith(result.out, damage.expected, damage.alsoExpected)) << result.out;
         EXPECT_EQ(result.out.find("No problems found."), std::string::npos);
     }
+}
+
+// Linux and macOS ports of the engine lower directory names: a package
+// directory with capitals is never found there.
+TEST_F(InspectCheckTest, CapitalsInThePackageDirectoryAreAProblem)
+{
+    copyPackage("DejaVu_Sans");
+    const RunResult result = inspect({"DejaVu_Sans/"});
+    EXPECT_EQ(result.exitStatus, 1) << result.out;
+    EXPECT_TRUE(hasLineWith(result.out, "Problem: directory \"DejaVu_Sans\" holds capital letters",
+                            "lower directory names"))
+        << result.out;
 }
 
 TEST_F(InspectCheckTest, DumpShowsTheCharactersOfACodePage)

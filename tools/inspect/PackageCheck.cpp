@@ -1,11 +1,13 @@
 #include "PackageCheck.h"
 
 #include "glyph/CharacterText.h"
+#include "output/EngineNames.h"
 #include "output/ImageFile.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <sstream>
@@ -13,6 +15,9 @@
 namespace glyphkiln {
 
 namespace {
+
+// A DXT5 page keeps each texel's alpha within this many levels of the original.
+const int dxt5AlphaTolerance = 32;
 
 // Texture coordinates are single-precision fractions of 256; anything further
 // from a whole pixel than this is not on a pixel edge.
@@ -80,9 +85,24 @@ bool PackageCheck::run()
 {
     found.clear();
     sizes.clear();
+    ddsBeside = 0;
+    checkDirectoryName();
     for (const PackageSize& file : package.sizeFiles())
         checkSize(file);
     return found.empty();
+}
+
+// The engine's Linux and macOS ports lower every directory name they open.
+void PackageCheck::checkDirectoryName()
+{
+    const std::filesystem::path path = std::filesystem::absolute(package.directory()).lexically_normal();
+    std::string name = path.filename().string();
+    if (name.empty())
+        name = path.parent_path().filename().string();
+    if (name.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") != std::string::npos)
+        found.push_back("directory \"" + name +
+                        "\" holds capital letters; the engine's Linux and macOS ports lower directory names "
+                        "and never find it");
 }
 
 void PackageCheck::checkSize(const PackageSize& file)
@@ -116,6 +136,11 @@ void PackageCheck::checkRecord(const PackageSize& file, int32_t code)
     const GlyphRecord& record = file.data.glyphs[size_t(code)];
     if (FontPackage::pageName(record.shaderName).empty())
         report(file, code, "shaderName", "\"" + record.shaderName + "\" does not begin with \"fonts/\"");
+    else if (!isReadableShaderName(record.shaderName))
+        report(file, code, "shaderName",
+               "\"" + record.shaderName +
+                   "\" holds characters other than letters, digits, \"_\", \"/\" and the \".tga\" extension; the "
+                   "engine's script tokeniser cuts the name there and draws its default image instead");
 
     const std::pair<const char*, float> coordinates[] = {
         {"s", record.s}, {"t", record.t}, {"s2", record.s2}, {"t2", record.t2}};
@@ -174,17 +199,42 @@ void PackageCheck::checkPageFiles(const PackageSize& file)
         if (!package.pageHadAlpha(shaderName))
             report(file, code, "shaderName", "page file " + tga + " has no alpha channel");
 
-        const std::string dds = package.pagePath(shaderName, "dds");
-        if (std::FILE* probe = std::fopen(dds.c_str(), "rb")) {
-            std::fclose(probe);
-            bool hadAlpha = false;
-            const std::unique_ptr<Image> decoded = loadImageFile(dds, &hadAlpha);
-            if (!decoded)
-                report(file, code, "shaderName", "page file " + dds + " cannot be decoded");
-            else if (decoded->width() != pageSize || decoded->height() != pageSize || !hadAlpha)
-                report(file, code, "shaderName", "page file " + dds + " is not a 256 x 256 RGBA image");
-        }
+        checkDdsPage(file, code, shaderName, page);
     }
+}
+
+// A .dds page is checked against its .tga twin: DXT5 keeps alpha within 32
+// levels, so more than that means it holds another page's content.
+void PackageCheck::checkDdsPage(const PackageSize& file, int32_t code, const std::string& shaderName,
+                                const Image* tgaPage)
+{
+    const std::string dds = package.pagePath(shaderName, "dds");
+    std::FILE* probe = std::fopen(dds.c_str(), "rb");
+    if (probe == nullptr)
+        return;
+    std::fclose(probe);
+    ++ddsBeside;
+    bool hadAlpha = false;
+    const std::unique_ptr<Image> decoded = loadImageFile(dds, &hadAlpha);
+    if (!decoded) {
+        report(file, code, "shaderName", "page file " + dds + " cannot be decoded");
+        return;
+    }
+    if (decoded->width() != pageSize || decoded->height() != pageSize || !hadAlpha) {
+        report(file, code, "shaderName", "page file " + dds + " is not a 256 x 256 RGBA image");
+        return;
+    }
+    if (tgaPage == nullptr || tgaPage->width() != pageSize || tgaPage->height() != pageSize)
+        return;
+    int worst = 0;
+    const uint8_t* twin = tgaPage->data();
+    const uint8_t* pixels = decoded->data();
+    for (size_t i = 0; i < size_t(pageSize) * size_t(pageSize); ++i)
+        worst = std::max(worst, std::abs(int(pixels[i * 4 + 3]) - int(twin[i * 4 + 3])));
+    if (worst > dxt5AlphaTolerance)
+        report(file, code, "shaderName",
+               "page file " + dds + " differs from its .tga twin by " + std::to_string(worst) +
+                   " alpha levels (DXT5 keeps within " + std::to_string(dxt5AlphaTolerance) + ")");
 }
 
 void PackageCheck::checkPixels(const PackageSize& file)
@@ -289,6 +339,11 @@ void PackageCheck::print(std::ostream& out) const
             out << "  Note: code 255 " << describeCharacter(255)
                 << " holds a visible glyph, but the engine's default renderer never draws code 255." << std::endl;
     }
+    if (ddsBeside > 0)
+        out << "Note: " << ddsBeside << (ddsBeside == 1 ? " .dds page lies" : " .dds pages lie")
+            << " beside the .tga pages, where the engine never reads them; it reads dds/<image path>.dds "
+               "(e.g. dds/fonts/english/<name>/<page>.dds) and otherwise the .tga page."
+            << std::endl;
     if (found.empty())
         out << "No problems found." << std::endl;
     else

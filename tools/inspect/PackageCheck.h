@@ -43,7 +43,9 @@ public:
 private:
     void checkSize(const PackageSize& file);
     void checkRecord(const PackageSize& file, int32_t code);
+    void checkDirectoryName();
     void checkPageFiles(const PackageSize& file);
+    void checkDdsPage(const PackageSize& file, int32_t code, const std::string& shaderName, const Image* tgaPage);
     void checkPixels(const PackageSize& file);
     void checkOverlaps(const PackageSize& file);
     void summarize(const PackageSize& file);
@@ -53,6 +55,7 @@ private:
     FontPackage& package;
     std::vector<std::string> found;
     std::vector<SizeSummary> sizes;
+    size_t ddsBeside = 0;  ///< .dds page files found beside the .tga pages
 };
 
 /// The pixel rectangle that a record's texture coordinates select on a page of
