@@ -31,7 +31,7 @@ struct OptionHelp {
 
 const OptionHelp optionHelp[] = {
     {"-size", "point size", "a point size to export; repeat for several (default: 12, 24 and 48)", true},
-    {"-xOffsetFix", "fix type", "none, glyph or font (default): how glyphs that begin left or right of the pen are placed", true},
+    {"-xOffsetFix", "fix type", "none, glyph or font (default): how glyphs that begin off the pen are placed", true},
     {"-textureFormat", "format", "a texture page format, tga (default) or dds; repeat for several", true},
     {"-noXOffsetWarnings", "", "leaves out the x-offset summary line of each size", true},
     {"-name", "name", "the font name, lowered; it names the output directory (default: the family name)", true},
