@@ -30,12 +30,12 @@ struct OptionHelp {
 };
 
 const OptionHelp optionHelp[] = {
-    {"-size", "point size", "a point size to export; repeat for several (default: 12, 24 and 48)", true},
-    {"-xOffsetFix", "fix type", "none, glyph or font (default): how glyphs that begin off the pen are placed", true},
-    {"-textureFormat", "format", "a texture page format, tga (default) or dds; repeat for several", true},
-    {"-noXOffsetWarnings", "", "leaves out the x-offset summary line of each size", true},
-    {"-name", "name", "the font name, lowered; it names the output directory (default: the family name)", true},
-    {"-codePage", "code page", "maps the 256 codes through this single-byte code page instead of Latin-1", true},
+    {"-size", "point size", "a size to export; repeatable (default: 12, 24, 48)", true},
+    {"-xOffsetFix", "fix type", "none, glyph or font (default): the x-offset fix", true},
+    {"-textureFormat", "format", "a page format, tga (default) or dds; repeatable", true},
+    {"-noXOffsetWarnings", "", "leaves out the x-offset line of each size", true},
+    {"-name", "name", "the font name, lowered (default: the family name)", true},
+    {"-codePage", "code page", "maps the codes through a single-byte code page", true},
     {"-?", "", "prints the usage line alone", false},
     {"-h, --help", "", "prints this help", false},
     {"--version", "", "prints the version", false},
@@ -89,7 +89,7 @@ void FontConverter::printHelp()
         out << "  " << synopsis << std::string(column + 2 - synopsis.size(), ' ') << option.description << "\n";
     }
     out << "Options begin with \"-\" or \"/\"; their names are matched without regard to case.\n"
-        << "Writes <name>/fontImage_<size>.dat and the pages <name>/<name>_<page>_<size>.<format>." << std::endl;
+        << "Writes <name>/fontImage_<size>.dat and <name>/<name>_<page>_<size>.<format>." << std::endl;
 }
 
 bool FontConverter::parseArguments(int argc, const char* const* argv)
