@@ -3,6 +3,10 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 DEMO_FONT ?= /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+# `make install` puts the tools in $(DESTDIR)$(PREFIX)/bin and their manual
+# pages in $(DESTDIR)$(PREFIX)/share/man/man1.
+PREFIX ?= /usr/local
+DESTDIR ?=
 
 # The whole suite under the address and undefined-behaviour sanitizers (g++).
 SANITIZE_DIR ?= build-sanitize
@@ -25,14 +29,24 @@ FUZZ_SEEDS = /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf \
 	/usr/share/fonts/X11/misc/6x13-ISO8859-1.pcf.gz \
 	/usr/share/fonts/X11/misc/micro.pcf.gz
 
-.PHONY: setup build test test-sanitize fuzz demo clean
+.PHONY: setup configure build tools test test-sanitize fuzz demo install clean
 
 setup:
 	@bash scripts/setup
 
-build: setup
+configure: setup
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+
+# Everything, tests included.
+build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+# The converter and the inspector alone, for the demo and the installation.
+tools: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target glyphkiln glyphkiln-inspect
+
+install: tools
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
@@ -58,7 +72,7 @@ fuzz:
 		$$PWD/corpus $$PWD/seeds $(CURDIR)/tests/fuzz/regressions; \
 		status=$$?; rm -rf tmp; exit $$status
 
-demo: build
+demo: tools
 	mkdir -p demo
 	cd demo && ../$(BUILD_DIR)/glyphkiln "$$(realpath --relative-to=. $(DEMO_FONT))"
 	$(BUILD_DIR)/glyphkiln-inspect demo/dejavu_sans

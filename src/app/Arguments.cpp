@@ -1,6 +1,7 @@
 #include "FontConverter.h"
 #include "Text.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 
@@ -19,18 +20,76 @@ int32_t leadingInteger(const std::string& text)
     return int32_t(value);
 }
 
+// One help line per option. Those marked for the usage line make it up, in
+// this order; the others are listed by the help alone.
+struct OptionHelp {
+    const char* name;         // as typed, with its leading "-"
+    const char* placeholder;  // what the value is; empty for an option without one
+    const char* description;
+    bool inUsageLine;
+};
+
+const OptionHelp optionHelp[] = {
+    {"-size", "point size", "a size to export; repeatable (default: 12, 24, 48)", true},
+    {"-xOffsetFix", "fix type", "none, glyph or font (default): the x-offset fix", true},
+    {"-textureFormat", "format", "a page format, tga (default) or dds; repeatable", true},
+    {"-noXOffsetWarnings", "", "leaves out the x-offset line of each size", true},
+    {"-name", "name", "the font name, lowered (default: the family name)", true},
+    {"-codePage", "code page", "maps the codes through a single-byte code page", true},
+    {"-?", "", "prints the usage line alone", false},
+    {"-h, --help", "", "prints this help", false},
+    {"--version", "", "prints the version", false},
+};
+
+std::string optionSynopsis(const OptionHelp& option)
+{
+    std::string text = option.name;
+    if (*option.placeholder != '\0')
+        text += std::string(" <") + option.placeholder + ">";
+    return text;
+}
+
+// The names that follow a leading "-" or "/" in an option, as the parse
+// compares them; a "/" argument that names none of them is an absolute path.
+bool isOptionName(const std::string& lowered)
+{
+    static const char* const names[] = {"size", "xOffsetFix", "xOffsetFixType", "textureFormat",
+                                        "noXOffsetWarnings", "name", "codePage", "modDir", "language", "pk4", "?"};
+    for (const char* name : names)
+        if (lowered == toLower(name))
+            return true;
+    return false;
+}
+
 } // namespace
 
 void FontConverter::printUsage()
 {
-    err << "Usage: " << programName << " "
-        << "<font file name> "
-        << "[-size <point size>] "
-        << "[-xOffsetFix <fix type>] "
-        << "[-textureFormat <format>] "
-        << "[-noXOffsetWarnings] "
-        << "[-name <name>] "
-        << "[-codePage <code page>] " << std::endl;
+    writeUsageLine(err);
+}
+
+void FontConverter::writeUsageLine(std::ostream& stream)
+{
+    stream << "Usage: " << programName << " "
+           << "<font file name> ";
+    for (const OptionHelp& option : optionHelp)
+        if (option.inUsageLine)
+            stream << "[" << optionSynopsis(option) << "] ";
+    stream << std::endl;
+}
+
+void FontConverter::printHelp()
+{
+    writeUsageLine(out);
+    size_t column = 0;
+    for (const OptionHelp& option : optionHelp)
+        column = std::max(column, optionSynopsis(option).size());
+    for (const OptionHelp& option : optionHelp) {
+        const std::string synopsis = optionSynopsis(option);
+        out << "  " << synopsis << std::string(column + 2 - synopsis.size(), ' ') << option.description << "\n";
+    }
+    out << "Options begin with \"-\" or \"/\"; their names are matched without regard to case.\n"
+        << "Writes <name>/fontImage_<size>.dat and <name>/<name>_<page>_<size>.<format>." << std::endl;
 }
 
 bool FontConverter::parseArguments(int argc, const char* const* argv)
@@ -52,6 +111,13 @@ bool FontConverter::parseArguments(int argc, const char* const* argv)
         }
 
         const std::string option = toLower(argument.substr(1));
+        // "/" and no option name after it: an absolute path, the font file
+        // unless one was named already.
+        if (argument[0] == '/' && !option.empty() && !isOptionName(option)) {
+            if (fontFileName.empty())
+                fontFileName = argument;
+            continue;
+        }
         const bool hasValue = i + 1 < argc;
         if (option == toLower("size")) {
             if (!hasValue) {
@@ -103,6 +169,14 @@ bool FontConverter::parseArguments(int argc, const char* const* argv)
             codePageName = argv[++i];
         } else if (option == "?") {
             printUsage();
+            return false;
+        } else if (option == "-help" || option == "help" || option == "h") {
+            printHelp();
+            informationShown = true;
+            return false;
+        } else if (option == "-version") {
+            // The banner, printed already, is the version.
+            informationShown = true;
             return false;
         }
     }

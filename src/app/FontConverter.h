@@ -35,8 +35,10 @@ public:
 
     /// Fills the options from the command line; false when the run must not go on.
     bool parseArguments(int argc, const char* const* argv);
-    /// Prints the usage line.
+    /// Prints the usage line on the error stream.
     void printUsage();
+    /// Prints the usage line and one line per option on the output stream.
+    void printHelp();
     /// Surveys x offsets at the current size and prints the summary line.
     bool warnXOffsets();
     /// Fills a record from a rendered glyph, its placed rectangle and its page.
@@ -59,10 +61,14 @@ public:
     std::string name;
     /// The -codePage value as given; none without the option.
     std::optional<std::string> codePageName;
+    /// Set when the command line asked for the help or the version: it was
+    /// printed instead of a run, and the process ends without an error.
+    bool informationShown = false;
 
 private:
     bool checkName();
     void warnMissingSizes();
+    void writeUsageLine(std::ostream& stream);
     bool checkTextureFormats();
     bool openCodePage(std::unique_ptr<CodePage>& codePage);
     bool applyCodePage(std::unique_ptr<CodePage> codePage);

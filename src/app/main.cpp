@@ -5,7 +5,10 @@ int main(int argc, char** argv)
     bool succeeded = false;
     {
         glyphkiln::FontConverter converter;
-        succeeded = converter.init(argc, argv) && converter.run();
+        if (converter.init(argc, argv))
+            succeeded = converter.run();
+        else
+            succeeded = converter.informationShown;
     }
     return succeeded ? 0 : -1;
 }

@@ -46,6 +46,40 @@ std::string toUtf8(uint32_t codePoint)
     return text;
 }
 
+bool fromUtf8(const std::string& text, std::vector<uint32_t>& codePoints)
+{
+    codePoints.clear();
+    for (size_t at = 0; at < text.size();) {
+        const auto lead = uint8_t(text[at]);
+        // The number of continuation bytes and the smallest value that needs them.
+        size_t following = 0;
+        uint32_t smallest = 0;
+        uint32_t value = lead;
+        if (lead >= 0xF0 && lead <= 0xF4) {
+            following = 3, smallest = 0x10000, value = lead & 0x07u;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            following = 2, smallest = 0x800, value = lead & 0x0Fu;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            following = 1, smallest = 0x80, value = lead & 0x1Fu;
+        } else if (lead >= 0x80) {
+            return false;
+        }
+        if (text.size() - at - 1 < following)
+            return false;
+        for (size_t i = 1; i <= following; ++i) {
+            const auto next = uint8_t(text[at + i]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            value = value << 6 | (next & 0x3Fu);
+        }
+        if (value < smallest || !isCodePoint(value))
+            return false;
+        codePoints.push_back(value);
+        at += following + 1;
+    }
+    return true;
+}
+
 bool isPrintableCodePoint(uint32_t codePoint)
 {
     // The C0 controls, DEL and the C1 controls.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace glyphkiln {
 
@@ -10,6 +11,11 @@ std::string describeCharacter(int32_t code);
 
 /// A Unicode code point in UTF-8; empty for a value that is no code point.
 std::string toUtf8(uint32_t codePoint);
+
+/// The code points of UTF-8 text; false when the text is not valid UTF-8
+/// (a stray or missing continuation byte, an overlong form, a surrogate, or a
+/// value beyond U+10FFFF).
+bool fromUtf8(const std::string& text, std::vector<uint32_t>& codePoints);
 
 /// True for a code point that stands for a visible or spacing character: neither
 /// a control character nor a surrogate.

@@ -85,4 +85,14 @@ uint32_t CodePage::codePoint(int32_t code) const
     return codePoints[size_t(code)];
 }
 
+int32_t CodePage::code(uint32_t codePoint) const
+{
+    if (codePoint == undefined)
+        return -1;
+    for (size_t code = 0; code < codePoints.size(); ++code)
+        if (codePoints[code] == codePoint)
+            return int32_t(code);
+    return -1;
+}
+
 } // namespace glyphkiln

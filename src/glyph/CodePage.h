@@ -20,6 +20,9 @@ public:
 
     /// The code point of a character code 0 to 255, or `undefined`.
     uint32_t codePoint(int32_t code) const;
+    /// The character code that holds a code point (the lowest, when several
+    /// do); -1 when the code page has none.
+    int32_t code(uint32_t codePoint) const;
     /// The name the code page was opened with.
     const std::string& getName() const { return name; }
 

@@ -1,6 +1,7 @@
 #include "app/FontConverter.h"
 #include "app/Text.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -29,6 +30,14 @@ std::vector<std::string> lines(const std::string& text)
     for (std::string line; std::getline(in, line);)
         result.push_back(line);
     return result;
+}
+
+bool parse(FontConverter& converter, const std::vector<std::string>& arguments)
+{
+    std::vector<const char*> argv = {"glyphkiln"};
+    for (const std::string& a : arguments)
+        argv.push_back(a.c_str());
+    return converter.parseArguments(int(argv.size()), argv.data());
 }
 
 const std::vector<int32_t> defaultSizes = {12, 24, 48};
@@ -77,7 +86,14 @@ const std::vector<Case> cases = {
      false, {"Error: Unknown argument - \"other.ttf\".", usage}, "f.ttf", {}, {}, font, "", false},
     {{"f.ttf", "-noXOffsetWarnings", "-NOXOFFSETWARNINGS", "-verbose", "-", "/"},
      true, {}, "f.ttf", defaultSizes, tga, font, "", true},
-    {{"/abs/f.ttf"}, false, {"Error: No font file name specified.", usage}, "", {}, {}, font, "", false},
+    // An absolute path is the font file; after the font it is passed over, and
+    // "/" before an option name still makes an option.
+    {{"/abs/f.ttf"}, true, {}, "/abs/f.ttf", defaultSizes, tga, font, "", false},
+    {{"/Abs/Help", "/abs/other.ttf", "/h"}, true, {}, "/Abs/Help", defaultSizes, tga, font, "", false},
+    {{"/abs/f.ttf", "/size", "12", "/XOFFSETFIXTYPE", "none", "/Name", "N"},
+     true, {}, "/abs/f.ttf", {12}, tga, XOffsetFix::none, "n", false},
+    {{"/abs/f.ttf", "other.ttf"},
+     false, {"Error: Unknown argument - \"other.ttf\".", usage}, "/abs/f.ttf", {}, {}, font, "", false},
     {{"", "f.ttf", ""}, true, {}, "f.ttf", defaultSizes, tga, font, "", false},
     {{"Mixed/Case.TTF"}, true, {}, "Mixed/Case.TTF", defaultSizes, tga, font, "", false},
 };
@@ -91,10 +107,7 @@ TEST(ArgumentsTest, TableOfCommandLines)
         SCOPED_TRACE(joined);
         std::ostringstream out, err;
         FontConverter converter(out, err);
-        std::vector<const char*> argv = {"glyphkiln"};
-        for (const std::string& a : c.arguments)
-            argv.push_back(a.c_str());
-        EXPECT_EQ(converter.parseArguments(int(argv.size()), argv.data()), c.accepted);
+        EXPECT_EQ(parse(converter, c.arguments), c.accepted);
         EXPECT_EQ(lines(err.str()), c.errLines);
         EXPECT_EQ(converter.fontFileName, c.fontFileName);
         if (c.accepted) {
@@ -104,6 +117,43 @@ TEST(ArgumentsTest, TableOfCommandLines)
         EXPECT_EQ(converter.xOffsetFix, c.fix);
         EXPECT_EQ(converter.name, c.name);
         EXPECT_EQ(converter.noXOffsetWarnings, c.quiet);
+        EXPECT_FALSE(converter.informationShown);
+    }
+}
+
+// Help and version go to the output stream after the banner, stop the parse
+// and are no error.
+TEST(ArgumentsTest, HelpAndVersion)
+{
+    const std::vector<std::vector<std::string>> helps = {{"--help"}, {"-h"}, {"--HELP"}, {"-Help"}, {"f.ttf", "-H"}};
+    const std::vector<std::vector<std::string>> versions = {{"--version"}, {"--Version", "f.ttf"}};
+    for (const auto& arguments : helps) {
+        SCOPED_TRACE(arguments.back());
+        std::ostringstream out, err;
+        FontConverter converter(out, err);
+        EXPECT_FALSE(parse(converter, arguments));
+        EXPECT_TRUE(converter.informationShown);
+        EXPECT_EQ(err.str(), "");
+        const std::vector<std::string> printed = lines(out.str());
+        ASSERT_GT(printed.size(), 3u);
+        EXPECT_EQ(printed[0], "Glyphkiln v1.02.");
+        EXPECT_EQ(printed[2], usage);
+        // Every option of the usage line has a line of its own saying what it does.
+        for (size_t open = usage.find('['); open != std::string::npos; open = usage.find('[', open + 1)) {
+            const std::string option = usage.substr(open + 1, usage.find(']', open) - open - 1);
+            const auto described = std::find_if(printed.begin() + 3, printed.end(), [&](const std::string& line) {
+                return line.rfind("  " + option + "  ", 0) == 0 && line.size() > option.size() + 20;
+            });
+            EXPECT_NE(described, printed.end()) << option;
+        }
+    }
+    for (const auto& arguments : versions) {
+        std::ostringstream out, err;
+        FontConverter converter(out, err);
+        EXPECT_FALSE(parse(converter, arguments));
+        EXPECT_TRUE(converter.informationShown);
+        EXPECT_EQ(err.str(), "");
+        EXPECT_EQ(out.str(), "Glyphkiln v1.02.\nConverts fonts into bitmap fonts for the Doom 3 engine.\n");
     }
 }
 

@@ -276,7 +276,34 @@ TEST_F(ExportTest, HelpAndUsage)
     const test::RunResult two = run({"a.ttf", "b.ttf"});
     EXPECT_EQ(two.exitStatus, -1);
     EXPECT_EQ(two.err, "Error: Unknown argument - \"b.ttf\".\n" + usage);
+
+    // Help and version print on the standard output only and end without an error.
+    for (const char* option : {"--help", "-h", "--HELP", "--version"}) {
+        SCOPED_TRACE(option);
+        const test::RunResult asked = run({option});
+        EXPECT_EQ(asked.exitStatus, 0);
+        EXPECT_EQ(asked.err, "");
+        const std::vector<std::string> lines = test::splitLines(asked.out);
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 2), banner);
+        if (std::string(option) == "--version")
+            EXPECT_EQ(lines.size(), 2u);
+        else
+            EXPECT_EQ(lines.at(2) + "\n", usage);
+    }
     EXPECT_TRUE(test::listDirectory(work.path()).empty());
+}
+
+// A font named by an absolute path is converted; a second absolute path is passed over.
+TEST_F(ExportTest, AnAbsoluteFontPath)
+{
+    const std::string bdf = test::tinyBdf();
+    ASSERT_EQ(bdf[0], '/');
+    const test::RunResult result = run({bdf, "/size", "8", "/no/such/font.ttf"});
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(test::listDirectory(work / "Tiny_Test"),
+              (std::vector<std::string>{"Tiny_Test_0_8.tga", "fontImage_8.dat"}));
 }
 
 TEST_F(ExportTest, OptionMessagesAndTheRunThatFollows)

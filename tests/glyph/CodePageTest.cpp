@@ -30,7 +30,15 @@ TEST(CodePageTest, MapsCodesAsTheCodePageDefinesThem)
         EXPECT_EQ(codePage->codePoint(mapping.code), mapping.codePoint)
             << mapping.codePage << " code " << mapping.code;
         EXPECT_EQ(codePage->getName(), mapping.codePage);
+        if (mapping.codePoint != CodePage::undefined) {
+            EXPECT_EQ(codePage->code(mapping.codePoint), mapping.code) << mapping.codePage;
+        }
     }
+    const auto latin1 = CodePage::open("ISO-8859-1");
+    ASSERT_NE(latin1, nullptr);
+    EXPECT_EQ(latin1->code(0x416), -1);
+    EXPECT_EQ(latin1->code(CodePage::undefined), -1);
+    EXPECT_EQ(CodePage::open("CP1251")->code(0xE9), -1);
 }
 
 TEST(CodePageTest, Latin1MapsEveryCodeToItself)
@@ -59,6 +67,36 @@ TEST(CharacterTextTest, EncodesCodePointsInUtf8)
     EXPECT_EQ(toUtf8(0x1F600), "\xF0\x9F\x98\x80");
     EXPECT_EQ(toUtf8(0xD800), "");
     EXPECT_EQ(toUtf8(CodePage::undefined), "");
+}
+
+TEST(CharacterTextTest, DecodesUtf8AndRefusesMalformedText)
+{
+    struct Case {
+        const char* text;
+        bool valid;
+        std::vector<uint32_t> codePoints;
+    };
+    const Case cases[] = {
+        {"", true, {}},
+        {"A^1\n", true, {0x41, 0x5E, 0x31, 0x0A}},
+        {"\xD0\x9F\xC3\xBF\xE2\x82\xAC\xF0\x9F\x98\x80", true, {0x41F, 0xFF, 0x20AC, 0x1F600}},
+        {"\xF4\x8F\xBF\xBF", true, {0x10FFFF}},
+        {"\xCF", false, {}},                // Latin-1 byte, not UTF-8
+        {"\xD0", false, {}},                // sequence cut short
+        {"\x9F", false, {}},                // continuation without a lead byte
+        {"\xC0\x80", false, {}},           // overlong
+        {"\xE0\x80\xAF", false, {}},       // overlong
+        {"\xED\xA0\x80", false, {}},       // surrogate
+        {"\xF4\x90\x80\x80", false, {}},  // beyond U+10FFFF
+        {"\xE2\x82" "A", false, {}},      // a character where a continuation belongs
+    };
+    for (const Case& c : cases) {
+        std::vector<uint32_t> codePoints;
+        EXPECT_EQ(fromUtf8(c.text, codePoints), c.valid) << c.text;
+        if (c.valid) {
+            EXPECT_EQ(codePoints, c.codePoints) << c.text;
+        }
+    }
 }
 
 TEST(CharacterTextTest, ControlCharactersAndNonCharactersAreNotPrintable)

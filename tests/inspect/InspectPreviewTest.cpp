@@ -38,7 +38,8 @@ int32_t maximumHeight(const FontData& data)
 
 // At scale 0.25 the 12 file is drawn with useScale 4 × 0.25 = 1: each glyph
 // must be its page region, blended over black, at the pen position, and the
-// pen must move on by xSkip. A colour code between the glyphs draws nothing.
+// pen must move on by xSkip. A colour code between the glyphs draws nothing
+// and turns the second glyph cyan.
 TEST_F(InspectPreviewTest, AtUseScaleOneAGlyphIsItsPageRegionPixelForPixel)
 {
     const FontData data = fontData(12);
@@ -58,6 +59,7 @@ TEST_F(InspectPreviewTest, AtUseScaleOneAGlyphIsItsPageRegionPixelForPixel)
     const int32_t margin = PreviewPicture::margin;
     const int32_t top = margin + maximumHeight(data) - h.top;
     const int32_t lefts[2] = {margin, margin + h.xSkip};
+    const int tints[2][3] = {{255, 255, 255}, {0, 255, 255}};
     const int32_t pageX = int32_t(std::lround(h.s * 256));
     const int32_t pageY = int32_t(std::lround(h.t * 256));
     ASSERT_GE(preview.width, lefts[1] + h.imageWidth);
@@ -68,11 +70,13 @@ TEST_F(InspectPreviewTest, AtUseScaleOneAGlyphIsItsPageRegionPixelForPixel)
     for (int32_t y = 0; y < preview.height; ++y) {
         for (int32_t x = 0; x < preview.width; ++x) {
             uint8_t expected[4] = {0, 0, 0, 255};
-            for (int32_t left : lefts) {
+            for (int copy = 0; copy < 2; ++copy) {
+                const int32_t left = lefts[copy];
                 if (x >= left && x < left + h.imageWidth && y >= top && y < top + h.imageHeight) {
                     const uint8_t* texel = page.pixel(pageX + x - left, pageY + y - top);
                     for (int channel = 0; channel < 3; ++channel)
-                        expected[channel] = uint8_t(std::lround(texel[channel] * texel[3] / 255.0));
+                        expected[channel] =
+                            uint8_t(std::lround(texel[channel] * texel[3] / 255.0 * tints[copy][channel] / 255.0));
                 }
             }
             const uint8_t* actual = preview.pixel(x, y);
@@ -89,6 +93,93 @@ TEST_F(InspectPreviewTest, AtUseScaleOneAGlyphIsItsPageRegionPixelForPixel)
         for (int32_t x = 0; x < h.imageWidth; ++x)
             inked += page.pixel(pageX + x, pageY + y)[3] > 0;
     EXPECT_GT(inked, h.imageWidth);
+}
+
+// Each escape ^1 to ^9 switches what follows to the engine's table colour and
+// ^0 back to the text colour: at useScale 1 a fully covered texel of each "H"
+// shows exactly the colour it was drawn in.
+TEST_F(InspectPreviewTest, ColourEscapesColourTheFollowingText)
+{
+    const FontData data = fontData(12);
+    const GlyphRecord& h = data.glyphs['H'];
+    ASSERT_LE(h.imageWidth, h.xSkip);
+    const Picture page = loadPicture(package + "/dejavu_sans_0_12.tga");
+    ASSERT_TRUE(page.image);
+    const int32_t pageX = int32_t(std::lround(h.s * 256));
+    const int32_t pageY = int32_t(std::lround(h.t * 256));
+    int32_t solidX = -1, solidY = -1;
+    for (int32_t y = 0; y < h.imageHeight && solidX < 0; ++y)
+        for (int32_t x = 0; x < h.imageWidth && solidX < 0; ++x)
+            if (page.pixel(pageX + x, pageY + y)[0] == 255 && page.pixel(pageX + x, pageY + y)[3] == 255)
+                solidX = x, solidY = y;
+    ASSERT_GE(solidX, 0) << "a 12-point H has fully covered stem texels";
+
+    const RunResult result = inspect({"--preview", "p.png", "--scale", "0.25", "--text",
+                                      "H^1H^2H^3H^4H^5H^6H^7H^8H^9H^0H", "--color", "40c0ff", "--background", "000000",
+                                      "dejavu_sans"});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    const Picture preview = loadPicture(work / "p.png");
+    ASSERT_TRUE(preview.image);
+    const Color expected[] = {{0x40, 0xc0, 0xff, 255}, {255, 0, 0, 255},     {0, 255, 0, 255},     {255, 255, 0, 255},
+                              {0, 0, 255, 255},        {0, 255, 255, 255},   {255, 0, 255, 255},   {255, 255, 255, 255},
+                              {128, 128, 128, 255},    {0, 0, 0, 255},       {0x40, 0xc0, 0xff, 255}};
+    const int32_t top = PreviewPicture::margin + maximumHeight(data) - h.top;
+    for (int32_t copy = 0; copy < 11; ++copy) {
+        const uint8_t* drawn = preview.pixel(PreviewPicture::margin + copy * h.xSkip + solidX, top + solidY);
+        EXPECT_EQ(drawn[0], expected[copy].r) << "H number " << copy;
+        EXPECT_EQ(drawn[1], expected[copy].g) << "H number " << copy;
+        EXPECT_EQ(drawn[2], expected[copy].b) << "H number " << copy;
+    }
+}
+
+// The preview text is typed in UTF-8 and reaches the glyphs through the
+// package's code page: "Привет" under CP1251 is drawn with the codes CP1251
+// gives those letters, which Latin-1 gives "Ïðèâåò". A character the code
+// page has no code for is refused, naming it, before anything is written.
+TEST_F(InspectPreviewTest, PreviewTextGoesThroughTheCodePage)
+{
+    const std::vector<std::string> common = {"--preview", "p.png", "--scale", "0.5", "dejavu_sans"};
+    auto preview = [&](std::vector<std::string> arguments, const std::string& file) {
+        arguments.insert(arguments.end(), common.begin(), common.end());
+        arguments[arguments.size() - 4] = file;
+        return inspect(arguments);
+    };
+    const RunResult cyrillic = preview({"--text", "Привет", "--code-page", "CP1251"}, "cyrillic.png");
+    ASSERT_EQ(cyrillic.exitStatus, 0) << cyrillic.err;
+    const RunResult latin = preview({"--text", "Ïðèâåò"}, "latin.png");
+    ASSERT_EQ(latin.exitStatus, 0) << latin.err;
+    const Picture cyrillicPicture = loadPicture(work / "cyrillic.png");
+    const Picture latinPicture = loadPicture(work / "latin.png");
+    ASSERT_TRUE(cyrillicPicture.image && latinPicture.image);
+    ASSERT_EQ(cyrillicPicture.width, latinPicture.width);
+    ASSERT_EQ(cyrillicPicture.height, latinPicture.height);
+    const size_t bytes = size_t(latinPicture.width) * size_t(latinPicture.height) * 4;
+    EXPECT_EQ(std::memcmp(cyrillicPicture.image->data(), latinPicture.image->data(), bytes), 0);
+    int inked = 0;
+    for (int32_t y = 0; y < latinPicture.height; ++y)
+        for (int32_t x = 0; x < latinPicture.width; ++x)
+            inked += latinPicture.pixel(x, y)[0] > 100;
+    EXPECT_GT(inked, 50) << "six glyphs were drawn";
+
+    struct Refusal {
+        std::vector<std::string> options;
+        std::string error;
+    };
+    const std::vector<Refusal> refusals = {
+        {{"--text", "Привет"},
+         "Error: The character \"П\" (U+041F) of the preview text has no code in Latin-1; name the package's code "
+         "page with --code-page."},
+        {{"--text", "Où?", "--code-page", "CP1251"},
+         "Error: The character \"ù\" (U+00F9) of the preview text has no code in CP1251."},
+        {{"--text", "caf\xE9"}, "Error: The preview text is not valid UTF-8."},
+    };
+    for (const Refusal& refusal : refusals) {
+        const RunResult result = preview(refusal.options, "refused.png");
+        EXPECT_EQ(result.exitStatus, 2);
+        EXPECT_EQ(result.err, refusal.error + "\n");
+        EXPECT_EQ(result.out, "");
+        EXPECT_FALSE(exists(work / "refused.png"));
+    }
 }
 
 // At useScale 2 (the 48 file at scale 2) the glyph is magnified bilinearly:

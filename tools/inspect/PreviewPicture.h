@@ -12,7 +12,7 @@ namespace glyphkiln {
 
 /// What the preview shows and how.
 struct PreviewOptions {
-    std::string text;                   ///< the text; "\n" starts a new line
+    std::string text;                   ///< the text in the package's codes; "\n" starts a new line
     std::vector<float> scales;          ///< one strip per text scale
     bool labelled = true;               ///< each strip gets a line naming its scale and file
     Color color{255, 255, 255, 255};    ///< text colour

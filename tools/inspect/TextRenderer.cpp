@@ -30,6 +30,30 @@ bool isColourCode(const std::string& text, size_t at)
     return text[at] == '^' && at + 1 < text.size() && text[at + 1] >= '0' && text[at + 1] <= '9';
 }
 
+// The engine's colour table for the escapes ^1 to ^9.
+const Color escapeColors[10] = {
+    {},                    // ^0 is no table colour: it goes back to the text's own
+    {255, 0, 0, 255},      // red
+    {0, 255, 0, 255},      // green
+    {255, 255, 0, 255},    // yellow
+    {0, 0, 255, 255},      // blue
+    {0, 255, 255, 255},    // cyan
+    {255, 0, 255, 255},    // magenta
+    {255, 255, 255, 255},  // white
+    {128, 128, 128, 255},  // grey
+    {0, 0, 0, 255},        // black
+};
+
+// The colour that the escape "^<digit>" switches to; the text's own alpha is kept.
+Color escapeColor(char digit, Color textColor)
+{
+    if (digit == '0')
+        return textColor;
+    Color color = escapeColors[digit - '0'];
+    color.a = textColor.a;
+    return color;
+}
+
 // Straight RGBA of a page texel in [0, 1], the coordinates clamped to the page.
 struct Texel {
     float r = 0, g = 0, b = 0, a = 0;
@@ -101,9 +125,11 @@ float TextRenderer::lineHeight(float scale) const
 }
 
 template <typename Visit>
-void TextRenderer::layout(const FontData& data, float scaleUsed, const std::string& text, Visit glyph) const
+void TextRenderer::layout(const FontData& data, float scaleUsed, const std::string& text, Color color,
+                          Visit glyph) const
 {
     const float lineStep = float(maximumHeight(data)) * scaleUsed;
+    Color current = color;
     float x = 0;
     float baseline = lineStep;
     for (size_t at = 0; at < text.size(); ++at) {
@@ -112,9 +138,9 @@ void TextRenderer::layout(const FontData& data, float scaleUsed, const std::stri
             baseline += lineStep;
             continue;
         }
-        // A colour code is consumed without drawing anything.
+        // A colour code colours what follows and draws nothing itself.
         if (isColourCode(text, at)) {
-            ++at;
+            current = escapeColor(text[++at], color);
             continue;
         }
         const uint8_t code = uint8_t(text[at]);
@@ -122,7 +148,7 @@ void TextRenderer::layout(const FontData& data, float scaleUsed, const std::stri
         // The engine registers no material for code 255, so it draws nothing
         // there but still moves the pen.
         if (code != 255)
-            glyph(record, x, baseline);
+            glyph(record, x, baseline, current);
         x += float(record.xSkip) * scaleUsed;
     }
 }
@@ -135,7 +161,7 @@ TextExtent TextRenderer::measure(const std::string& text, float scale) const
         return extent;
     const float scaleUsed = useScale(scale);
     float lastBaseline = float(maximumHeight(file->data)) * scaleUsed;
-    layout(file->data, scaleUsed, text, [&](const GlyphRecord& record, float x, float baseline) {
+    layout(file->data, scaleUsed, text, Color{}, [&](const GlyphRecord& record, float x, float baseline, Color) {
         extent.width = std::max(extent.width, std::max(x + float(record.xSkip) * scaleUsed,
                                                        x + float(record.imageWidth) * scaleUsed));
         lastBaseline = std::max(lastBaseline, baseline);
@@ -152,8 +178,8 @@ bool TextRenderer::draw(Canvas& canvas, float left, float top, float scale, Colo
     if (file == nullptr)
         return false;
     const float scaleUsed = useScale(scale);
-    layout(file->data, scaleUsed, text, [&](const GlyphRecord& record, float x, float baseline) {
-        drawGlyph(canvas, record, left + x, top + baseline, scaleUsed, color);
+    layout(file->data, scaleUsed, text, color, [&](const GlyphRecord& record, float x, float baseline, Color tint) {
+        drawGlyph(canvas, record, left + x, top + baseline, scaleUsed, tint);
     });
     return true;
 }

@@ -40,7 +40,8 @@ public:
     float lineHeight(float scale) const;
     /// The size of `text` at `scale` without drawing it.
     TextExtent measure(const std::string& text, float scale) const;
-    /// Draws `text` at `scale` in `color` with its block's top-left corner at
+    /// Draws `text` at `scale` in `color`, which the escapes ^1 to ^9 switch to
+    /// the engine's table colours and ^0 back, with its block's top-left corner at
     /// (left, top): the first baseline lies the maximum height × useScale below
     /// `top`, and each "\n" moves down by as much again. False when the file
     /// for this scale is not loaded.
@@ -48,9 +49,10 @@ public:
 
 private:
     // Walks the text as the engine does, calling `glyph` for each drawn code
-    // with its pen position and baseline.
+    // with its pen position, baseline and colour: `color` until a colour
+    // escape switches it.
     template <typename Visit>
-    void layout(const FontData& data, float useScale, const std::string& text, Visit glyph) const;
+    void layout(const FontData& data, float useScale, const std::string& text, Color color, Visit glyph) const;
     void drawGlyph(Canvas& canvas, const GlyphRecord& record, float x, float baseline, float useScale, Color color);
 
     FontPackage& package;

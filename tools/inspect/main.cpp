@@ -3,6 +3,7 @@
 #include "PackageCheck.h"
 #include "PackageDump.h"
 #include "PreviewPicture.h"
+#include "PreviewText.h"
 #include "TextRenderer.h"
 #include "output/ImageFile.h"
 
@@ -83,13 +84,14 @@ int main(int argc, char** argv)
     app.add_flag("--dump", dump, "Print every record of every size as an aligned table");
     std::string codePageName;
     app.add_option("--code-page", codePageName,
-                   "With --dump, show each code's character under this single-byte code page (as -codePage)")
+                   "The package's single-byte code page (as -codePage): --dump shows each code's character "
+                   "under it and --text is converted through it (default: Latin-1)")
         ->type_name("NAME");
     app.add_flag("--json", json, "Print the whole package (sizes, records, trailers) as JSON");
     app.add_option("--preview", previewPath, "Write a PNG of text drawn as the engine draws it")->type_name("FILE.png");
     app.add_option("--atlas", atlasPath, "Write a PNG of every page with each glyph's rectangle and code")
         ->type_name("FILE.png");
-    app.add_option("--text", text, "Preview text; \\n starts a new line, ^ and a digit is a colour code")
+    app.add_option("--text", text, "Preview text in UTF-8; \\n starts a new line, ^ and a digit switches the colour")
         ->type_name("TEXT");
     app.add_option("--scale", scales,
                    "Text scale of the preview, repeatable (default: strips at 0.2, 0.35, 0.5 and 1, labelled)")
@@ -122,6 +124,12 @@ int main(int argc, char** argv)
         }
     }
 
+    // The preview text as the engine would be given it: one byte per character.
+    std::string previewText;
+    if (!previewPath.empty() &&
+        !glyphkiln::encodePreviewText(withLineBreaks(text), codePage.get(), previewText, std::cerr))
+        return exitUsage;
+
     glyphkiln::startImageLibrary();
     glyphkiln::FontPackage package(directory);
     const bool anyOutput = dump || json || !previewPath.empty() || !atlasPath.empty();
@@ -137,7 +145,7 @@ int main(int argc, char** argv)
         fine = glyphkiln::printPackageJson(package, std::cout) && fine;
     if (!previewPath.empty()) {
         glyphkiln::PreviewOptions options;
-        options.text = withLineBreaks(text);
+        options.text = previewText;
         options.labelled = scales.empty();
         options.scales = scales.empty() ? std::vector<float>{0.2f, 0.35f, 0.5f, 1.0f} : scales;
         parseColor(colorText, options.color);
