@@ -74,9 +74,11 @@ fuzz:
 
 demo: tools
 	mkdir -p demo
-	cd demo && ../$(BUILD_DIR)/glyphkiln "$$(realpath --relative-to=. $(DEMO_FONT))"
-	$(BUILD_DIR)/glyphkiln-inspect demo/dejavu_sans
-	$(BUILD_DIR)/glyphkiln-inspect --preview demo/preview.png demo/dejavu_sans
+	$(BUILD_DIR)/glyphkiln $(DEMO_FONT) -modDir demo/base -textureFormat tga -textureFormat dds
+	$(BUILD_DIR)/glyphkiln $(DEMO_FONT) -pk4 demo/zz_demo.pk4 -textureFormat tga -textureFormat dds
+	$(BUILD_DIR)/glyphkiln-inspect demo/base --font dejavu_sans
+	$(BUILD_DIR)/glyphkiln-inspect demo/zz_demo.pk4 --font dejavu_sans
+	$(BUILD_DIR)/glyphkiln-inspect --preview demo/preview.png demo/base --font dejavu_sans
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) demo

@@ -36,6 +36,9 @@ const OptionHelp optionHelp[] = {
     {"-noXOffsetWarnings", "", "leaves out the x-offset line of each size", true},
     {"-name", "name", "the font name, lowered (default: the family name)", true},
     {"-codePage", "code page", "maps the codes through a single-byte code page", true},
+    {"-modDir", "mod folder", "writes into the mod folder at the engine's paths", true},
+    {"-language", "language", "the fonts/<language> folder with -modDir or -pk4 (default: english)", true},
+    {"-pk4", "archive", "writes into a .pk4 archive at the engine's paths", true},
     {"-?", "", "prints the usage line alone", false},
     {"-h, --help", "", "prints this help", false},
     {"--version", "", "prints the version", false},
@@ -89,7 +92,8 @@ void FontConverter::printHelp()
         out << "  " << synopsis << std::string(column + 2 - synopsis.size(), ' ') << option.description << "\n";
     }
     out << "Options begin with \"-\" or \"/\"; their names are matched without regard to case.\n"
-        << "Writes <name>/fontImage_<size>.dat and <name>/<name>_<page>_<size>.<format>." << std::endl;
+        << "Writes <name>/fontImage_<size>.dat and <name>/<name>_<page>_<size>.<format>; with -modDir or -pk4\n"
+        << "fonts/<language>/<name>/... and dds/fonts/<language>/<name>/<page>.dds inside it." << std::endl;
 }
 
 bool FontConverter::parseArguments(int argc, const char* const* argv)
@@ -167,6 +171,25 @@ bool FontConverter::parseArguments(int argc, const char* const* argv)
                 continue;
             }
             codePageName = argv[++i];
+        } else if (option == toLower("modDir")) {
+            if (!hasValue) {
+                err << "Error: no mod folder specified after -modDir argument.  String expected." << std::endl;
+                continue;
+            }
+            modDir = argv[++i];
+        } else if (option == toLower("language")) {
+            if (!hasValue) {
+                err << "Error: no language specified after -language argument.  String expected." << std::endl;
+                continue;
+            }
+            language = toLower(argv[++i]);
+            languageGiven = true;
+        } else if (option == toLower("pk4")) {
+            if (!hasValue) {
+                err << "Error: no archive specified after -pk4 argument.  String expected." << std::endl;
+                continue;
+            }
+            pk4 = argv[++i];
         } else if (option == "?") {
             printUsage();
             return false;

@@ -16,6 +16,15 @@ namespace glyphkiln {
 namespace {
 // The sizes the engine loads for every font; it rejects a font without any of them.
 const int32_t standardSizes[] = {12, 24, 48};
+
+// Creates a directory and its missing parents, one level at a time; a failure
+// shows when the first file in it cannot be written.
+void makeDirectories(const std::string& path)
+{
+    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
+        mkdir(path.substr(0, slash).c_str(), 0777);
+    mkdir(path.c_str(), 0777);
+}
 } // namespace
 
 FontConverter::FontConverter(std::ostream& outStream, std::ostream& errStream) : out(outStream), err(errStream)
@@ -28,7 +37,7 @@ bool FontConverter::init(int argc, const char* const* argv)
 {
     if (!parseArguments(argc, argv))
         return false;
-    if (!checkName())
+    if (!checkPlacement())
         return false;
     if (!checkTextureFormats())
         return false;
@@ -48,6 +57,60 @@ bool FontConverter::init(int argc, const char* const* argv)
         return false;
     if (name.empty())
         name = fontFace->getDefaultFontName(longestDefaultName(*std::max_element(sizes.begin(), sizes.end())));
+    return placeOutput();
+}
+
+// The checks of where the package goes, right after the arguments are read and
+// before anything is opened or written.
+bool FontConverter::checkPlacement()
+{
+    if (modDir && pk4) {
+        err << "Error: Choose one of -modDir and -pk4." << std::endl;
+        return false;
+    }
+    if (languageGiven && !modDir && !pk4)
+        err << "Warning: -language is used only with -modDir or -pk4." << std::endl;
+    if (language == "french" || language == "german" || language == "spanish" || language == "italian")
+        err << "Warning: The engine loads fonts for \"" << language << "\" from fonts/english." << std::endl;
+    if (!checkName())
+        return false;
+    if (!isEngineName(language)) {
+        err << "Error: The language \"" << language << "\" may only hold letters, digits and \"_\"." << std::endl;
+        return false;
+    }
+    if (pk4 && !PackageArchive(*pk4).usable()) {
+        err << "Error: \"" << *pk4 << "\" is not a zip archive." << std::endl;
+        return false;
+    }
+    return true;
+}
+
+// Where the files go: "<name>/" below the working directory; with -modDir the
+// engine's own paths in the mod folder, fonts/<language>/<name>/ and, for dds
+// pages, dds/fonts/<language>/<name>/; with -pk4 the same paths in a staging
+// tree beside the archive, from which each size goes into the archive.
+bool FontConverter::placeOutput()
+{
+    std::string root;
+    if (modDir) {
+        root = *modDir;
+    } else if (pk4) {
+        archive = std::make_unique<PackageArchive>(*pk4);
+        staging = TemporaryTree::create(*pk4);
+        if (!staging) {
+            err << "Error: Unable to write \"" << *pk4 << "\"." << std::endl;
+            return false;
+        }
+        root = staging->path();
+    } else {
+        outputDirectory = name;
+        ddsDirectory = name;
+        return true;
+    }
+    if (!root.empty() && root.back() != '/')
+        root += "/";
+    outputDirectory = root + "fonts/" + language + "/" + name;
+    ddsDirectory = root + "dds/fonts/" + language + "/" + name;
     return true;
 }
 
@@ -126,11 +189,16 @@ bool FontConverter::run()
 void FontConverter::warnMissingSizes()
 {
     for (int32_t size : standardSizes) {
-        struct stat status;
         const std::string path = outputDirectory + "/" + fontDataFileName(size);
-        if (stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && size_t(status.st_size) == fontDataBytes)
-            continue;
-        err << "Warning: \"" << outputDirectory << "\" lacks " << fontDataFileName(size)
+        if (archive) {
+            if (archive->entrySize(entryName(path)) == int64_t(fontDataBytes))
+                continue;
+        } else {
+            struct stat status;
+            if (stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && size_t(status.st_size) == fontDataBytes)
+                continue;
+        }
+        err << "Warning: \"" << describeOutput(outputDirectory) << "\" lacks " << fontDataFileName(size)
             << ", which the engine needs to load the font." << std::endl;
     }
 }
@@ -171,8 +239,9 @@ bool FontConverter::exportSize(int32_t size, float glyphScale)
     if (!shaderNameFits(glyphkiln::pageName(name, 0, fontFace->getPointSize())))
         return false;
 
-    outputDirectory = name;
-    mkdir(outputDirectory.c_str(), 0777);
+    makeDirectories(outputDirectory);
+    if (std::find(textureFormats.begin(), textureFormats.end(), "dds") != textureFormats.end())
+        makeDirectories(ddsDirectory);
     const std::string dataPath = outputDirectory + "/" + fontDataFileName(size);
     if (!fontData.open(dataPath)) {
         err << "Error: Unable to write \"" << dataPath << "\"." << std::endl;
@@ -201,21 +270,65 @@ bool FontConverter::exportSize(int32_t size, float glyphScale)
         fontData.close();
         return false;
     }
-    if (!fontData.commit()) {
-        err << "Error: Unable to write \"" << dataPath << "\"." << std::endl;
-        fontData.close();
+    if (!commitSize(size, staged))
         return false;
-    }
-    fontData.close();
-    for (StagedFile& file : staged) {
-        if (!file.commit()) {
-            err << "Error: Unable to write texture page \"" << file.finalPath() << "\"." << std::endl;
-            return false;
-        }
-        out << "Wrote texture page \"" << file.finalPath() << "\"." << std::endl;
-    }
+    for (const StagedFile& file : staged)
+        out << "Wrote texture page \"" << describeOutput(file.finalPath()) << "\"." << std::endl;
     out << "Font exported successfully." << std::endl;
     return true;
+}
+
+// Moves the size's files into place; with -pk4 they are moved into the staging
+// tree and then go into the archive together.
+bool FontConverter::commitSize(int32_t size, std::vector<StagedFile>& staged)
+{
+    const std::string dataPath = fontData.path();
+    const bool dataCommitted = fontData.commit();
+    fontData.close();
+    if (!dataCommitted) {
+        err << "Error: Unable to write \"" << describeOutput(dataPath) << "\"." << std::endl;
+        return false;
+    }
+    for (StagedFile& file : staged) {
+        if (!file.commit()) {
+            err << "Error: Unable to write texture page \"" << describeOutput(file.finalPath()) << "\"." << std::endl;
+            return false;
+        }
+    }
+    if (!archive)
+        return true;
+    std::vector<PackageArchive::Entry> entries = {{entryName(dataPath), dataPath}};
+    for (const StagedFile& file : staged)
+        entries.push_back({entryName(file.finalPath()), file.finalPath()});
+    const std::string fontDirectory = entryName(outputDirectory) + "/";
+    const std::string ddsFontDirectory = entryName(ddsDirectory) + "/";
+    const auto stalePage = [&](const std::string& entry) {
+        for (const std::string& directory : {fontDirectory, ddsFontDirectory})
+            if (entry.compare(0, directory.size(), directory) == 0 &&
+                isPageFileOf(entry.substr(directory.size()), name, size))
+                return true;
+        return false;
+    };
+    if (!archive->replace(entries, stalePage)) {
+        err << "Error: Unable to write \"" << archive->path() << "\"." << std::endl;
+        return false;
+    }
+    return true;
+}
+
+// A path of the output as the run's lines show it: the path itself, or for an
+// archive "<archive>:<entry>".
+std::string FontConverter::describeOutput(const std::string& path) const
+{
+    return archive ? archive->describe(entryName(path)) : path;
+}
+
+// The entry name of a file of the staging tree: its path below the tree.
+std::string FontConverter::entryName(const std::string& path) const
+{
+    return staging && path.compare(0, staging->path().size() + 1, staging->path() + "/") == 0
+               ? path.substr(staging->path().size() + 1)
+               : path;
 }
 
 bool FontConverter::savePages(std::vector<StagedFile>& staged)
@@ -225,7 +338,7 @@ bool FontConverter::savePages(std::vector<StagedFile>& staged)
         // Each page is drawn once, for all its formats, and let go before the next.
         const std::unique_ptr<PixelBuffer> image = page.render();
         for (const std::string& format : textureFormats) {
-            staged.emplace_back(outputDirectory + "/" + page.getName() + "." + format);
+            staged.emplace_back((format == "dds" ? ddsDirectory : outputDirectory) + "/" + page.getName() + "." + format);
             if (!saveImageFile(*image, staged.back())) {
                 err << "Error: Unable to write texture page \"" << staged.back().finalPath() << "\"." << std::endl;
                 return false;

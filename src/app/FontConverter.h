@@ -6,6 +6,8 @@
 #include "../glyph/FontFace.h"
 #include "../glyph/XOffsetFix.h"
 #include "../output/FontDataWriter.h"
+#include "../output/PackageArchive.h"
+#include "../output/TemporaryTree.h"
 
 #include <array>
 #include <iostream>
@@ -64,9 +66,24 @@ public:
     /// Set when the command line asked for the help or the version: it was
     /// printed instead of a run, and the process ends without an error.
     bool informationShown = false;
+    /// The -modDir value as given; none without the option.
+    std::optional<std::string> modDir;
+    /// The -pk4 value as given; none without the option.
+    std::optional<std::string> pk4;
+    /// The language folder below fonts/, lowered.
+    std::string language = "english";
+    /// True when -language was given.
+    bool languageGiven = false;
+    /// Where the dds pages go; the other files go to `outputDirectory`.
+    std::string ddsDirectory;
 
 private:
+    bool checkPlacement();
+    bool placeOutput();
     bool checkName();
+    bool commitSize(int32_t size, std::vector<StagedFile>& staged);
+    std::string describeOutput(const std::string& path) const;
+    std::string entryName(const std::string& path) const;
     void warnMissingSizes();
     void writeUsageLine(std::ostream& stream);
     bool checkTextureFormats();
@@ -78,6 +95,8 @@ private:
     std::ostream& out;
     std::ostream& err;
     bool errorPrinted = false;
+    std::unique_ptr<PackageArchive> archive;
+    std::unique_ptr<TemporaryTree> staging;
 };
 
 } // namespace glyphkiln

@@ -84,6 +84,22 @@ std::string pageName(const std::string& fontName, int32_t page, int32_t size)
     return fontName + "_" + std::to_string(page) + "_" + std::to_string(size);
 }
 
+bool isPageFileOf(const std::string& fileName, const std::string& fontName, int32_t size)
+{
+    const std::string prefix = fontName + "_";
+    const std::string sizePart = "_" + std::to_string(size) + ".";
+    if (fileName.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    size_t at = prefix.size();
+    const size_t digits = at;
+    while (at < fileName.size() && fileName[at] >= '0' && fileName[at] <= '9')
+        ++at;
+    if (at == digits || fileName.compare(at, sizePart.size(), sizePart) != 0)
+        return false;
+    const std::string extension = fileName.substr(at + sizePart.size());
+    return !extension.empty() && extension.find_first_of("/.") == std::string::npos;
+}
+
 std::string shaderNameFor(const std::string& pageName)
 {
     return "fonts/" + pageName + ".tga";

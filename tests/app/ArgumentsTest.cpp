@@ -1,5 +1,6 @@
 #include "app/FontConverter.h"
 #include "app/Text.h"
+#include "TestSupport.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -8,8 +9,8 @@
 namespace glyphkiln {
 namespace {
 
-const std::string usage = "Usage: Glyphkiln <font file name> [-size <point size>] [-xOffsetFix <fix type>] "
-                          "[-textureFormat <format>] [-noXOffsetWarnings] [-name <name>] [-codePage <code page>] ";
+// The usage line without its line break.
+const std::string usage = std::string(test::usageLine).substr(0, std::string(test::usageLine).size() - 1);
 
 struct Case {
     std::vector<std::string> arguments;

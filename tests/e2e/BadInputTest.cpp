@@ -1,4 +1,5 @@
 #include "Package.h"
+#include "output/PackageArchive.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -6,6 +7,8 @@
 #include <random>
 #include <set>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <sys/statvfs.h>
 
 namespace glyphkiln {
@@ -196,6 +199,41 @@ TEST_F(BadInputTest, AFullDiskWhileAFileIsWrittenLeavesTheEarlierPackage)
         SCOPED_TRACE(room);
         expectRefused(disk.run(arguments, room), error, disk.path, before);
     }
+}
+
+// The archive is replaced only by a complete new one: a disk that fills while
+// the new archive is written, or a directory nobody may write into, leaves the
+// earlier archive as it was and no staging file behind.
+TEST_F(BadInputTest, AnArchiveThatCannotBeWrittenStaysAsItWas)
+{
+    test::TemporaryDirectory directory;
+    const SmallDisk disk(directory.path());
+    const std::vector<std::string> arguments = {font(test::dejaVuSans, disk.path), "-size", "12", "-name", package,
+                                                "-textureFormat", "dds", "-pk4", "mod.pk4", "-noXOffsetWarnings"};
+    // An earlier archive with a large entry of its own: the new archive is then
+    // larger than any file the run stages (the dds page, 87 KiB) and does not
+    // fit in 120 KiB, where the staged files do.
+    std::vector<uint8_t> noise(150 * 1024);
+    std::mt19937 random(7);
+    for (uint8_t& byte : noise)
+        byte = uint8_t(random());
+    test::writeFile(disk.path + "/noise.bin", noise);
+    PackageArchive archive(disk.path + "/mod.pk4");
+    ASSERT_TRUE(archive.replace({{"sounds/noise.bin", disk.path + "/noise.bin"}}, [](const std::string&) { return false; }));
+    fs::remove(disk.path + "/noise.bin");
+    const Snapshot before = snapshot(disk.path);
+    expectRefused(disk.run(arguments, 120 * 1024), "Error: Unable to write \"mod.pk4\".", disk.path, before);
+
+    // Read-only: a read-only mount where the test may mount, else the mode bits
+    // (which root passes over, so that case needs the mount).
+    const bool readOnly = disk.mounted ? mount("tmpfs", disk.path.c_str(), "tmpfs",
+                                               MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, "size=512k") == 0
+                                       : geteuid() != 0 && chmod(disk.path.c_str(), 0555) == 0;
+    if (!readOnly)
+        GTEST_SKIP() << "no way to make a read-only directory here";
+    expectRefused(test::runConverter(arguments, disk.path), "Error: Unable to write \"mod.pk4\".", disk.path, before);
+    if (!disk.mounted)
+        chmod(disk.path.c_str(), 0755);
 }
 
 // FreeType reads a BDF glyph's bitmap only as far as its declared box reaches:

@@ -199,8 +199,7 @@ TEST_F(CodePageExportTest, TheUsageLineNamesTheOption)
 {
     const test::RunResult run = test::runConverter({"-?"}, directory.path());
     EXPECT_EQ(run.exitStatus, -1);
-    EXPECT_EQ(run.err, "Usage: Glyphkiln <font file name> [-size <point size>] [-xOffsetFix <fix type>] "
-                       "[-textureFormat <format>] [-noXOffsetWarnings] [-name <name>] [-codePage <code page>] \n");
+    EXPECT_EQ(run.err, test::usageLine);
 }
 
 } // namespace

@@ -267,8 +267,7 @@ TEST_F(ExportTest, AnUnwritableDirectoryIsAnError)
 
 TEST_F(ExportTest, HelpAndUsage)
 {
-    const std::string usage = "Usage: Glyphkiln <font file name> [-size <point size>] [-xOffsetFix <fix type>] "
-                              "[-textureFormat <format>] [-noXOffsetWarnings] [-name <name>] [-codePage <code page>] \n";
+    const std::string usage = test::usageLine;
     const test::RunResult help = run({"-?"});
     EXPECT_EQ(help.exitStatus, -1);
     EXPECT_EQ(help.err, usage);
@@ -301,9 +300,9 @@ TEST_F(ExportTest, AnAbsoluteFontPath)
     ASSERT_EQ(bdf[0], '/');
     const test::RunResult result = run({bdf, "/size", "8", "/no/such/font.ttf"});
     EXPECT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_EQ(result.err, "");
-    EXPECT_EQ(test::listDirectory(work / "Tiny_Test"),
-              (std::vector<std::string>{"Tiny_Test_0_8.tga", "fontImage_8.dat"}));
+    EXPECT_EQ(result.err, test::missingSizeWarnings("tiny_test", {12, 24, 48}));
+    EXPECT_EQ(test::listDirectory(work / "tiny_test"),
+              (std::vector<std::string>{"fontImage_8.dat", "tiny_test_0_8.tga"}));
 }
 
 TEST_F(ExportTest, OptionMessagesAndTheRunThatFollows)
@@ -330,8 +329,7 @@ TEST_F(ExportTest, OptionMessagesAndTheRunThatFollows)
         {{bdf, "-size"},
          -1, "Error: no size specified after -size argument.  Integer expected.\nError: Unable to set the font size.\n"},
         {{}, -1,
-         "Error: No font file name specified.\nUsage: Glyphkiln <font file name> [-size <point size>] [-xOffsetFix "
-         "<fix type>] [-textureFormat <format>] [-noXOffsetWarnings] [-name <name>] [-codePage <code page>] \n"},
+         std::string("Error: No font file name specified.\n") + test::usageLine},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.empty() ? "no arguments" : c.arguments.back());

@@ -197,6 +197,32 @@ TEST_F(InspectCheckTest, CapitalsInThePackageDirectoryAreAProblem)
         << result.out;
 }
 
+// A mod folder and a .pk4 archive are checked as the engine finds the font in
+// them: fonts/<language>/<name>/, and the .dds pages below dds/.
+TEST_F(InspectCheckTest, AFontInAModFolderOrArchiveIsCheckedWhereTheEngineFindsIt)
+{
+    for (const std::string place : {"-modDir", "-pk4"}) {
+        const std::string target = place == "-modDir" ? "mod" : "mod.pk4";
+        const RunResult converted =
+            runConverter({dejaVuSans, place, target, "-language", "russian", "-textureFormat", "tga",
+                          "-textureFormat", "dds"},
+                         work.path());
+        ASSERT_EQ(converted.exitStatus, 0) << converted.err;
+        const RunResult result = inspect({target, "--font", "dejavu_sans", "--language", "russian"});
+        EXPECT_EQ(result.exitStatus, 0) << result.out << result.err;
+        EXPECT_NE(result.out.find("No problems found."), std::string::npos) << result.out;
+        EXPECT_EQ(result.out.find("Note: 14 .dds pages"), std::string::npos) << "they are where the engine reads them";
+        const RunResult elsewhere = inspect({target, "--font", "dejavu_sans"});
+        EXPECT_EQ(elsewhere.exitStatus, 1) << "not in fonts/english";
+    }
+    // The .dds page that is checked is the one at the engine's path.
+    writeFile(work / "mod/dds/fonts/russian/dejavu_sans/dejavu_sans_0_12.dds", {'D', 'D', 'S'});
+    const RunResult damaged = inspect({"mod", "--font", "dejavu_sans", "--language", "russian"});
+    EXPECT_EQ(damaged.exitStatus, 1);
+    EXPECT_TRUE(hasLineWith(damaged.out, "Problem: fontImage_12.dat", "dds/fonts/russian/dejavu_sans/dejavu_sans_0_12.dds cannot be decoded"))
+        << damaged.out;
+}
+
 TEST_F(InspectCheckTest, DumpShowsTheCharactersOfACodePage)
 {
     // Each row's character column, by code, at 12 points.

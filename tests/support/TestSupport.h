@@ -60,6 +60,9 @@ std::vector<std::string> listDirectory(const std::string& path);
 /// converter accepts: it must not begin with "/".
 std::string relativePath(const std::string& target, const std::string& from);
 
+/// The converter's usage line, with its line break.
+extern const char* const usageLine;
+
 /// The converter's closing warnings for each of `sizes` (standard sizes that
 /// `directory` lacks after a successful run), one line each.
 std::string missingSizeWarnings(const std::string& directory, const std::vector<int>& sizes);

@@ -23,8 +23,13 @@ bool fileSize(const std::string& path, size_t& bytes)
 
 } // namespace
 
-FontPackage::FontPackage(std::string directory) : root(std::move(directory))
+FontPackage::FontPackage(std::string directory, std::string ddsDirectory, std::string label)
+    : root(std::move(directory)), ddsRoot(std::move(ddsDirectory)), shownAs(std::move(label))
 {
+    if (ddsRoot.empty())
+        ddsRoot = root;
+    if (shownAs.empty())
+        shownAs = root;
     for (size_t i = 0; i < sizes.size(); ++i) {
         PackageSize& file = files[i];
         file.size = sizes[i];
@@ -67,6 +72,11 @@ std::string FontPackage::pageName(const std::string& shaderName)
 std::string FontPackage::pagePath(const std::string& shaderName, const std::string& extension) const
 {
     return root + "/" + pageName(shaderName) + "." + extension;
+}
+
+std::string FontPackage::ddsPagePath(const std::string& shaderName) const
+{
+    return ddsRoot + "/" + pageName(shaderName) + ".dds";
 }
 
 const FontPackage::PageFile& FontPackage::pageFile(const std::string& shaderName)

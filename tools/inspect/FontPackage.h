@@ -30,10 +30,17 @@ public:
     static const std::array<int32_t, 3> sizes;
 
     /// Reads the three font-data files of `directory`; pages are read later.
-    explicit FontPackage(std::string directory);
+    /// `.dds` pages are looked for in `ddsDirectory` (beside the others when
+    /// empty); `label` names the package in reports (the directory when empty).
+    explicit FontPackage(std::string directory, std::string ddsDirectory = "", std::string label = "");
 
     /// The package directory as given.
     const std::string& directory() const { return root; }
+    /// How reports name the package.
+    const std::string& label() const { return shownAs; }
+    /// True when `.dds` pages are looked for beside the `.tga` pages, where the
+    /// engine never reads them.
+    bool ddsBeside() const { return ddsRoot == root; }
     /// The three sizes in the order of `sizes`.
     const std::array<PackageSize, 3>& sizeFiles() const { return files; }
     /// The entry for a point size; null when it is not one of `sizes`.
@@ -46,6 +53,8 @@ public:
     static std::string pageName(const std::string& shaderName);
     /// The path of a page file in the package directory with the given extension.
     std::string pagePath(const std::string& shaderName, const std::string& extension) const;
+    /// The path of a page's `.dds` file.
+    std::string ddsPagePath(const std::string& shaderName) const;
     /// The decoded `.tga` page of a shader name, row 0 at the top; null when it
     /// is missing or cannot be decoded.
     const Image* page(const std::string& shaderName);
@@ -60,6 +69,8 @@ private:
     const PageFile& pageFile(const std::string& shaderName);
 
     std::string root;
+    std::string ddsRoot;
+    std::string shownAs;
     std::array<PackageSize, 3> files;
     std::map<std::string, PageFile> pages;
 };

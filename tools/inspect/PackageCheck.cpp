@@ -208,12 +208,13 @@ void PackageCheck::checkPageFiles(const PackageSize& file)
 void PackageCheck::checkDdsPage(const PackageSize& file, int32_t code, const std::string& shaderName,
                                 const Image* tgaPage)
 {
-    const std::string dds = package.pagePath(shaderName, "dds");
+    const std::string dds = package.ddsPagePath(shaderName);
     std::FILE* probe = std::fopen(dds.c_str(), "rb");
     if (probe == nullptr)
         return;
     std::fclose(probe);
-    ++ddsBeside;
+    if (package.ddsBeside())
+        ++ddsBeside;
     bool hadAlpha = false;
     const std::unique_ptr<Image> decoded = loadImageFile(dds, &hadAlpha);
     if (!decoded) {
@@ -327,7 +328,7 @@ void PackageCheck::summarize(const PackageSize& file)
 
 void PackageCheck::print(std::ostream& out) const
 {
-    out << "Checking " << package.directory() << " as the engine loads it." << std::endl;
+    out << "Checking " << package.label() << " as the engine loads it." << std::endl;
     for (const std::string& problem : found)
         out << "Problem: " << problem << std::endl;
     for (const SizeSummary& summary : sizes) {

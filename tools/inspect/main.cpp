@@ -1,4 +1,5 @@
 #include "AtlasPicture.h"
+#include "FontLocation.h"
 #include "FontPackage.h"
 #include "PackageCheck.h"
 #include "PackageDump.h"
@@ -8,6 +9,7 @@
 #include "output/ImageFile.h"
 
 #include <CLI/CLI.hpp>
+#include <filesystem>
 #include <iostream>
 
 namespace {
@@ -77,9 +79,18 @@ int main(int argc, char** argv)
     float smallLimit = glyphkiln::defaultSmallLimit;
     float mediumLimit = glyphkiln::defaultMediumLimit;
 
-    app.add_option("directory", directory, "The package directory the converter wrote, e.g. demo/dejavu_sans")
+    std::string font;
+    std::string language = "english";
+    app.add_option("package", directory,
+                   "The package directory the converter wrote (e.g. demo/dejavu_sans), or with --font a mod "
+                   "folder or a .pk4 archive")
         ->required()
-        ->check(CLI::ExistingDirectory);
+        ->check(CLI::ExistingPath);
+    app.add_option("--font", font,
+                   "The font's name in a mod folder or .pk4: checks fonts/<language>/<name>/ and the .dds pages "
+                   "at dds/fonts/<language>/<name>/, as the engine finds them")
+        ->type_name("NAME");
+    app.add_option("--language", language, "The language folder with --font")->capture_default_str()->type_name("NAME");
     app.add_flag("--check", check, "Check the package also when other output is asked for");
     app.add_flag("--dump", dump, "Print every record of every size as an aligned table");
     std::string codePageName;
@@ -130,8 +141,17 @@ int main(int argc, char** argv)
         !glyphkiln::encodePreviewText(withLineBreaks(text), codePage.get(), previewText, std::cerr))
         return exitUsage;
 
+    glyphkiln::FontLocation location{directory, directory, directory, nullptr};
+    if (!font.empty() && !glyphkiln::locateFont(directory, font, language, location, std::cerr))
+        return exitProblems;
+    if (font.empty() && !std::filesystem::is_directory(directory)) {
+        std::cerr << "Error: " << directory << " is not a package directory; give --font <name> for a mod folder "
+                  << "or a .pk4 archive." << std::endl;
+        return exitUsage;
+    }
+
     glyphkiln::startImageLibrary();
-    glyphkiln::FontPackage package(directory);
+    glyphkiln::FontPackage package(location.directory, location.ddsDirectory, location.label);
     const bool anyOutput = dump || json || !previewPath.empty() || !atlasPath.empty();
     bool fine = true;
     if (check || !anyOutput) {
