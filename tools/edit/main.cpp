@@ -61,7 +61,8 @@ int main(int argc, char** argv)
     glyphkiln::JsonValue document;
     std::string syntaxError;
     if (!glyphkiln::JsonReader::parse(text, document, syntaxError)) {
-        std::cerr << "Error: " << documentPath << ", " << syntaxError << "; nothing was written." << std::endl;
+        const std::string shown = documentPath == "-" ? "standard input" : documentPath;
+        std::cerr << "Error: " << shown << ", " << syntaxError << "; nothing was written." << std::endl;
         return exitProblems;
     }
 
