@@ -3,6 +3,8 @@
 #include "output/FontDataLayout.h"
 #include "output/FontDataReader.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -119,6 +121,36 @@ TEST_F(EditTest, WritingBackTheExportedJsonLeavesEveryFileByteIdentical)
                 << file << " is written when the package has it:\n" << edited.out;
         EXPECT_TRUE(contains(edited.out, check.out)) << "the check after writing prints what the inspector prints";
         EXPECT_EQ(snapshot(package), before) << "every file byte-identical, no temporary file left";
+    }
+}
+
+// Values that need all nine digits, or lie at the ends of the float range, come
+// back bit for bit, and the export of what was written reads back unchanged.
+TEST_F(EditTest, FloatsKeepTheirBitsBothWays)
+{
+    convert(dejaVuSans, "dejavu");
+    const std::pair<const char*, const char*> cases[] = {
+        {"glyphScale", "0.100000001"},    {"glyphScale", "3.69230771"}, {"glyphScale", "1.17549435e-38"},
+        {"glyphScale", "1.40129846e-45"}, {"glyphScale", "3.40282347e+38"}, {"s", "0.99999994"},
+        {"s", "-0"},                      {"t", "0.333333343"}};
+    for (const auto& [field, number] : cases) {
+        SCOPED_TRACE(std::string(field) + " " + number);
+        const bool trailer = std::string(field) == "glyphScale";
+        const std::string value = "{\"" + std::string(field) + "\": " + number + "}";
+        const RunResult edited =
+            edit("{\"sizes\": {\"24\": " + (trailer ? value : "{\"codes\": {\"65\": " + value + "}}") + "}}",
+                 "dejavu");
+        ASSERT_TRUE(contains(edited.out, "Wrote dejavu/fontImage_24.dat.")) << edited.err;
+
+        FontData data;
+        ASSERT_TRUE(FontDataReader::read(work / "dejavu/fontImage_24.dat", data));
+        const float written = trailer ? data.glyphScale : field[0] == 's' ? data.glyphs['A'].s : data.glyphs['A'].t;
+        const float expected = std::strtof(number, nullptr);
+        EXPECT_EQ(std::memcmp(&written, &expected, 4), 0) << written;
+
+        const Snapshot before = snapshot(work / "dejavu");
+        edit(exportJson("dejavu"), "dejavu");
+        EXPECT_EQ(snapshot(work / "dejavu"), before);
     }
 }
 
@@ -249,6 +281,13 @@ TEST_F(EditTest, ABadDocumentIsRefusedWithOneLinePerProblemAndNothingIsWritten)
          "\"codes\" to change only some)"},
         {"unknown field", [](const std::string&) { return "{\"sizes\": {\"12\": {\"codes\": {\"102\": {\"xskip\": 7}}}}}"; },
          "Error: fontImage_12.dat, code \"f\" (\\102), xskip: unknown key"},
+        {"field given twice",
+         [](const std::string&) { return "{\"sizes\": {\"12\": {\"codes\": {\"102\": {\"xSkip\": 7, \"xSkip\": 8}}}}}"; },
+         "Error: fontImage_12.dat, code \"f\" (\\102), xSkip: given more than once"},
+        {"size the engine never loads", [](const std::string&) { return "{\"sizes\": {\"36\": {\"glyphScale\": 1}}}"; },
+         "Error: fontImage_36.dat: the engine loads only fontImage_12.dat, fontImage_24.dat and fontImage_48.dat"},
+        {"nothing to change", [](const std::string&) { return "{\"sizes\": []}"; },
+         "Error: sizes: the document changes no size"},
         {"malformed JSON",
          [](std::string d) { return d.replace(d.find("\"glyphScale\": "), 14, "\"glyphScale\" "); },
          "Error: doc.json, line 5, column 19: expected ':'; nothing was written."},
