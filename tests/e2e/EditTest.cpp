@@ -312,22 +312,25 @@ TEST_F(EditTest, ABadDocumentIsRefusedWithOneLinePerProblemAndNothingIsWritten)
 TEST_F(EditTest, AFailedWriteLeavesThePackageAsItWas)
 {
     const std::string package = convert(dejaVuSans, "dejavu");
-    const std::string exported = exportJson("dejavu");
+    // An edit of the 12-point file, so that a replaced file would show.
+    const std::string document = withField(exportJson("dejavu"), 'A', "xSkip", "99");
     Snapshot before = snapshot(package);
 
     // A full disk: the first file cannot be completed.
-    RunResult edited = edit(exported, "dejavu", 10000);
+    RunResult edited = edit(document, "dejavu", 10000);
     EXPECT_EQ(edited.exitStatus, 1);
     EXPECT_EQ(edited.err, "Error: Unable to write \"dejavu/fontImage_12.dat\".\n");
     EXPECT_EQ(snapshot(package), before);
 
-    // A file that cannot be replaced: the others are not replaced either.
+    // The last file cannot be renamed into place: the two replaced before it get
+    // their earlier content back.
     std::filesystem::remove(package + "/fontImage_48.dat");
     std::filesystem::create_directories(package + "/fontImage_48.dat/inside");
     before = snapshot(package);
-    edited = edit(exported, "dejavu");
+    edited = edit(document, "dejavu");
     EXPECT_EQ(edited.exitStatus, 1);
-    EXPECT_TRUE(contains(edited.err, "\"dejavu/fontImage_48.dat\"")) << edited.err;
+    EXPECT_EQ(edited.err,
+              "Error: Unable to replace \"dejavu/fontImage_48.dat\"; the package was left as it was.\n");
     EXPECT_EQ(snapshot(package), before);
 }
 

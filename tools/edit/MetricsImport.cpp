@@ -261,9 +261,8 @@ void MetricsImport::readSize(int32_t size, const JsonValue& entry)
     sizes.push_back(std::move(change));
 }
 
-bool MetricsImport::readTrailer(SizeChange& change, const JsonValue& entry, const std::string& where, bool complete)
+void MetricsImport::readTrailer(SizeChange& change, const JsonValue& entry, const std::string& where, bool complete)
 {
-    const size_t before = found.size();
     const JsonValue* scale = entry.member("glyphScale");
     if (scale != nullptr) {
         std::string problem = readFloat(*scale, change.data.glyphScale);
@@ -286,7 +285,6 @@ bool MetricsImport::readTrailer(SizeChange& change, const JsonValue& entry, cons
     } else if (complete) {
         report(where + ", name", "missing");
     }
-    return found.size() == before;
 }
 
 void MetricsImport::readRecords(SizeChange& change, const JsonValue& records, const std::string& where)

@@ -43,7 +43,7 @@ private:
     void readSizeList(const JsonValue& list);
     void readSizeMap(const JsonValue& map);
     void readSize(int32_t size, const JsonValue& entry);
-    bool readTrailer(SizeChange& change, const JsonValue& entry, const std::string& where, bool complete);
+    void readTrailer(SizeChange& change, const JsonValue& entry, const std::string& where, bool complete);
     void readRecords(SizeChange& change, const JsonValue& records, const std::string& where);
     void readCodes(SizeChange& change, const JsonValue& codes, const std::string& where);
     void readRecord(GlyphRecord& record, const JsonValue& object, const std::string& where, bool complete);

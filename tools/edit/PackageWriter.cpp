@@ -34,6 +34,10 @@ public:
         struct stat info;
         if (lstat(path.c_str(), &info) != 0)
             return errno == ENOENT;
+        // A directory cannot be linked, and no file can be renamed over it
+        // either: that rename fails and puts the files before it back.
+        if (S_ISDIR(info.st_mode))
+            return true;
         const size_t slash = path.find_last_of('/');
         std::string name = path.substr(0, slash + 1) + "." + path.substr(slash + 1) + ".backup.XXXXXX";
         // mkstemp picks a free name; the link then takes that name's place.
