@@ -117,7 +117,8 @@ TEST_F(EditTest, WritingBackTheExportedJsonLeavesEveryFileByteIdentical)
         EXPECT_EQ(edited.exitStatus, check.exitStatus) << edited.err << "the package's own check decides the status";
         EXPECT_EQ(edited.err, "");
         for (const char* file : {"fontImage_12.dat", "fontImage_24.dat", "fontImage_48.dat"})
-            EXPECT_EQ(contains(edited.out, "Wrote " + std::string(c.name) + "/" + file + ".\n"), before.count(file) == 1)
+            EXPECT_EQ(contains(edited.out, "Wrote " + std::string(c.name) + "/" + file + ".\n"),
+                      before.count(file) == 1)
                 << file << " is written when the package has it:\n" << edited.out;
         EXPECT_TRUE(contains(edited.out, check.out)) << "the check after writing prints what the inspector prints";
         EXPECT_EQ(snapshot(package), before) << "every file byte-identical, no temporary file left";
@@ -279,10 +280,13 @@ TEST_F(EditTest, ABadDocumentIsRefusedWithOneLinePerProblemAndNothingIsWritten)
          },
          "Error: fontImage_12.dat, code \"\" (\\255): no record; a size given by \"records\" needs all 256 (give "
          "\"codes\" to change only some)"},
-        {"unknown field", [](const std::string&) { return "{\"sizes\": {\"12\": {\"codes\": {\"102\": {\"xskip\": 7}}}}}"; },
+        {"unknown field",
+         [](const std::string&) { return "{\"sizes\": {\"12\": {\"codes\": {\"102\": {\"xskip\": 7}}}}}"; },
          "Error: fontImage_12.dat, code \"f\" (\\102), xskip: unknown key"},
         {"field given twice",
-         [](const std::string&) { return "{\"sizes\": {\"12\": {\"codes\": {\"102\": {\"xSkip\": 7, \"xSkip\": 8}}}}}"; },
+         [](const std::string&) {
+             return "{\"sizes\": {\"12\": {\"codes\": {\"102\": {\"xSkip\": 7, \"xSkip\": 8}}}}}";
+         },
          "Error: fontImage_12.dat, code \"f\" (\\102), xSkip: given more than once"},
         {"size the engine never loads", [](const std::string&) { return "{\"sizes\": {\"36\": {\"glyphScale\": 1}}}"; },
          "Error: fontImage_36.dat: the engine loads only fontImage_12.dat, fontImage_24.dat and fontImage_48.dat"},

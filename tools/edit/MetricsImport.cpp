@@ -61,7 +61,8 @@ std::string readInteger(const JsonValue& value, int64_t minimum, int64_t maximum
     const char* end = value.text.data() + value.text.size();
     const auto [stop, error] = std::from_chars(value.text.data(), end, result);
     if (error != std::errc() || stop != end || result < minimum || result > maximum)
-        return value.text + " does not fit 32 bits (" + std::to_string(minimum) + " to " + std::to_string(maximum) + ")";
+        return value.text + " does not fit 32 bits (" + std::to_string(minimum) + " to " + std::to_string(maximum) +
+               ")";
     return std::string();
 }
 
@@ -129,6 +130,12 @@ bool parseKey(const std::string& key, int32_t maximum, int32_t& result)
     return result <= maximum;
 }
 
+// A "size" or "code" beside a key that already says it must say the same.
+bool contradicts(const JsonValue* given, const std::string& key)
+{
+    return given != nullptr && (given->type != JsonValue::Type::number || given->text != key);
+}
+
 bool isRegularFile(const std::string& path)
 {
     struct stat info;
@@ -144,21 +151,16 @@ void MetricsImport::report(const std::string& where, const std::string& message)
     found.push_back(where + ": " + message);
 }
 
-bool MetricsImport::checkKeys(const JsonValue& object, const std::vector<std::string>& allowed,
+void MetricsImport::checkKeys(const JsonValue& object, const std::vector<std::string>& allowed,
                               const std::string& where)
 {
-    bool fine = true;
     std::set<std::string> seen;
     for (const JsonMember& member : object.members) {
-        if (std::find(allowed.begin(), allowed.end(), member.key) == allowed.end()) {
+        if (std::find(allowed.begin(), allowed.end(), member.key) == allowed.end())
             report(where + ", " + member.key, "unknown key");
-            fine = false;
-        } else if (!seen.insert(member.key).second) {
+        else if (!seen.insert(member.key).second)
             report(where + ", " + member.key, "given more than once");
-            fine = false;
-        }
     }
-    return fine;
 }
 
 bool MetricsImport::read(const JsonValue& document)
@@ -217,32 +219,44 @@ void MetricsImport::readSizeMap(const JsonValue& map)
     }
 }
 
-void MetricsImport::readSize(int32_t size, const JsonValue& entry)
+// The checks of a size entry as a whole; false when its content is not to be read.
+bool MetricsImport::acceptsSize(int32_t size, const JsonValue& entry, const std::string& where)
 {
-    const std::string where = fileNameOf(size);
-    const PackageSize* current = package.find(size);
-    if (current == nullptr) {
+    if (package.find(size) == nullptr) {
         report(where, "the engine loads only fontImage_12.dat, fontImage_24.dat and fontImage_48.dat");
-        return;
+        return false;
     }
-    for (const SizeChange& earlier : sizes)
-        if (earlier.size == size)
-            return report(where, "the document gives this size more than once");
+    for (const SizeChange& earlier : sizes) {
+        if (earlier.size == size) {
+            report(where, "the document gives this size more than once");
+            return false;
+        }
+    }
     std::vector<std::string> allowed = descriptiveKeys;
     allowed.insert(allowed.end(), valueKeys.begin(), valueKeys.end());
     checkKeys(entry, allowed, where);
-    if (const JsonValue* given = entry.member("size"); given != nullptr && (given->type != JsonValue::Type::number || given->text != std::to_string(size)))
+    if (const JsonValue* given = entry.member("size"); contradicts(given, std::to_string(size)))
         report(where + ", size", expected(std::to_string(size), *given));
+    if (entry.member("records") != nullptr && entry.member("codes") != nullptr) {
+        report(where, "give either \"records\" (every record) or \"codes\" (some of them), not both");
+        return false;
+    }
+    return true;
+}
 
-    const JsonValue* records = entry.member("records");
-    const JsonValue* codes = entry.member("codes");
-    if (records != nullptr && codes != nullptr)
-        return report(where, "give either \"records\" (every record) or \"codes\" (some of them), not both");
+void MetricsImport::readSize(int32_t size, const JsonValue& entry)
+{
+    const std::string where = fileNameOf(size);
+    if (!acceptsSize(size, entry, where))
+        return;
     const bool changesSomething =
         std::any_of(valueKeys.begin(), valueKeys.end(), [&](const std::string& key) { return entry.member(key); });
     if (!changesSomething)
         return;
 
+    const JsonValue* records = entry.member("records");
+    const JsonValue* codes = entry.member("codes");
+    const PackageSize* current = package.find(size);
     SizeChange change;
     change.size = size;
     change.fileName = where;
@@ -340,7 +354,7 @@ void MetricsImport::readCodes(SizeChange& change, const JsonValue& codes, const 
         } else if (member.value.type != JsonValue::Type::object) {
             report(place, expected("an object of fields", member.value));
         } else {
-            if (const JsonValue* given = member.value.member("code"); given != nullptr && (given->type != JsonValue::Type::number || given->text != member.key))
+            if (const JsonValue* given = member.value.member("code"); contradicts(given, member.key))
                 report(place + ", code", expected(member.key, *given));
             readRecord(change.data.glyphs[size_t(code)], member.value, place, false);
             if (member.value.member("shaderName") != nullptr)

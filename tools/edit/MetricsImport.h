@@ -42,13 +42,14 @@ public:
 private:
     void readSizeList(const JsonValue& list);
     void readSizeMap(const JsonValue& map);
+    bool acceptsSize(int32_t size, const JsonValue& entry, const std::string& where);
     void readSize(int32_t size, const JsonValue& entry);
     void readTrailer(SizeChange& change, const JsonValue& entry, const std::string& where, bool complete);
     void readRecords(SizeChange& change, const JsonValue& records, const std::string& where);
     void readCodes(SizeChange& change, const JsonValue& codes, const std::string& where);
     void readRecord(GlyphRecord& record, const JsonValue& object, const std::string& where, bool complete);
     void checkPages(const SizeChange& change, const std::vector<int32_t>& codesWithNames);
-    bool checkKeys(const JsonValue& object, const std::vector<std::string>& allowed, const std::string& where);
+    void checkKeys(const JsonValue& object, const std::vector<std::string>& allowed, const std::string& where);
     void report(const std::string& where, const std::string& message);
 
     const FontPackage& package;
