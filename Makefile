@@ -41,11 +41,13 @@ configure: setup
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# The converter and the inspector alone, for the demo and the installation.
+# The converter and the inspector alone, for the demo.
 tools: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target glyphkiln glyphkiln-inspect
 
-install: tools
+# The three tools, for the installation.
+install: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target glyphkiln glyphkiln-inspect glyphkiln-edit
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
 
 test: build

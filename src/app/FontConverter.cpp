@@ -211,7 +211,7 @@ bool FontConverter::warnXOffsets()
 bool FontConverter::shaderNameFits(const std::string& pageName)
 {
     const std::string shaderName = shaderNameFor(pageName);
-    if (shaderName.size() <= shaderNameField)
+    if (shaderName.size() <= shaderNameBytes)
         return true;
     err << "Error: The shader name \"" << shaderName << "\" is longer than 32 characters. "
         << "Choose a shorter font name with -name." << std::endl;

@@ -1,5 +1,9 @@
 #include "EngineNames.h"
 
+#include "FontDataLayout.h"
+
+#include <cstdio>
+
 #include <string>
 
 namespace glyphkiln {
@@ -12,6 +16,27 @@ bool isLowerOrDigit(char c)
 }
 
 const std::string fontsWord = "fonts";
+
+
+bool isNameCharacter(char c)
+{
+    return isLowerOrDigit(c) || (c >= 'A' && c <= 'Z') || c == '_' || c == '/';
+}
+
+// A byte as a message shows it: itself when printable ASCII, else as \xNN.
+std::string describeByte(char c)
+{
+    if (c > ' ' && c < 0x7F)
+        return std::string("\"") + c + "\"";
+    char text[8];
+    std::snprintf(text, sizeof text, "\\x%02X", unsigned(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool endsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
 
 } // namespace
 
@@ -54,29 +79,29 @@ std::string toEngineName(const std::string& text, size_t maxLength)
     return name;
 }
 
-bool isReadableShaderName(const std::string& shaderName)
+std::string shaderNameProblem(const std::string& shaderName)
 {
-    const std::string prefix = "fonts/";
-    const std::string extension = ".tga";
+    const std::string prefix = shaderNamePrefix;
+    const std::string extension = shaderNameExtension;
+    if (shaderName.size() > shaderNameBytes)
+        return "is " + std::to_string(shaderName.size()) + " bytes long, but the field holds " +
+               std::to_string(shaderNameBytes);
     if (shaderName.compare(0, prefix.size(), prefix) != 0)
-        return false;
-    size_t end = shaderName.size();
-    if (end >= prefix.size() + extension.size() &&
-        shaderName.compare(end - extension.size(), extension.size(), extension) == 0)
-        end -= extension.size();
-    for (size_t at = prefix.size(); at < end; ++at) {
-        const char c = shaderName[at];
-        if (!isLowerOrDigit(c) && !(c >= 'A' && c <= 'Z') && c != '_' && c != '/')
-            return false;
-    }
-    return true;
+        return "does not begin with \"" + prefix + "\"";
+    if (!endsWith(shaderName, extension) || shaderName.size() == prefix.size() + extension.size())
+        return "is not a page name followed by \"" + extension + "\"";
+    for (size_t at = prefix.size(); at + extension.size() < shaderName.size(); ++at)
+        if (!isNameCharacter(shaderName[at]))
+            return "holds " + describeByte(shaderName[at]) + ", but the engine ends a name at anything other than " +
+                   "letters, digits, \"_\", \"/\" and the \"" + extension + "\" extension";
+    return std::string();
 }
 
 size_t longestDefaultName(int32_t largestSize)
 {
     // "fonts/" + name + "_99_" + size + ".tga" must fit the shader-name field.
     const size_t fixed = shaderNameFor(pageName("", 99, largestSize)).size();
-    return fixed < shaderNameField ? shaderNameField - fixed : 0;
+    return fixed < shaderNameBytes ? shaderNameBytes - fixed : 0;
 }
 
 std::string pageName(const std::string& fontName, int32_t page, int32_t size)
@@ -102,7 +127,7 @@ bool isPageFileOf(const std::string& fileName, const std::string& fontName, int3
 
 std::string shaderNameFor(const std::string& pageName)
 {
-    return "fonts/" + pageName + ".tga";
+    return shaderNamePrefix + pageName + shaderNameExtension;
 }
 
 std::string fontDataFileName(int32_t size)

@@ -14,8 +14,10 @@ namespace glyphkiln {
 
 /// The point size the engine draws at glyph scale 1.
 const float engineBaseSize = 48.0f;
-/// Width of the field the engine reads a shader name from.
-const size_t shaderNameField = 32;
+/// Every shader name of a font-data record begins with this.
+const char* const shaderNamePrefix = "fonts/";
+/// Every shader name ends in this; the engine drops it and loads the page image.
+const char* const shaderNameExtension = ".tga";
 
 /// The glyph scale that makes the engine draw a size at its own size: 48 ÷ size.
 float glyphScaleFor(int32_t size);
@@ -33,9 +35,13 @@ std::string toEngineName(const std::string& text, size_t maxLength);
 /// page index below 100 at sizes up to `largestSize`.
 size_t longestDefaultName(int32_t largestSize);
 
-/// True when the engine reads `shaderName` back whole: "fonts/", then only
-/// letters, digits, "_" and "/", and at most the extension ".tga".
-bool isReadableShaderName(const std::string& shaderName);
+/// Why the engine cannot use `shaderName` as a record's page name; empty when
+/// it can. A usable name fits the record's field (at most `shaderNameBytes`
+/// bytes, the last one needing no terminator), begins with `shaderNamePrefix`,
+/// ends in `shaderNameExtension`, and between them holds at least one byte and
+/// only ASCII letters, digits, "_" and "/": the engine's script tokeniser ends a
+/// name at any other character, and its loader reads no further than the field.
+std::string shaderNameProblem(const std::string& shaderName);
 
 /// "<font name>_<page>_<size>": a texture page's name, without extension.
 std::string pageName(const std::string& fontName, int32_t page, int32_t size);

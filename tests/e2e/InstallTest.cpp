@@ -49,7 +49,7 @@ TEST(InstallTest, InstallsBothToolsAndTheirManualPages)
     ASSERT_EQ(installed.exitStatus, 0) << installed.out << installed.err;
 
     const std::string prefix = root / "usr/local";
-    for (const std::string tool : {"glyphkiln", "glyphkiln-inspect"}) {
+    for (const std::string tool : {"glyphkiln", "glyphkiln-inspect", "glyphkiln-edit"}) {
         SCOPED_TRACE(tool);
         const std::string binary = prefix + "/bin/" + tool;
         const std::string page = prefix + "/share/man/man1/" + tool + ".1";
@@ -60,7 +60,7 @@ TEST(InstallTest, InstallsBothToolsAndTheirManualPages)
         EXPECT_EQ(help.exitStatus, 0);
         EXPECT_EQ(help.err, "");
         const std::set<std::string> options = helpOptions(help.out);
-        EXPECT_GE(options.size(), 8u) << help.out;
+        EXPECT_GE(options.size(), tool == "glyphkiln-edit" ? 2u : 8u) << help.out;
 
         // An ASCII terminal is the strictest place to render a page.
         const RunResult manual = runProgram(

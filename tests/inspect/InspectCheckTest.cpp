@@ -116,7 +116,7 @@ TEST_F(InspectCheckTest, EachKindOfDamageIsReported)
              patch(datPath(d, 12), field('A', shaderNameOffset), "fonts/dejavu-sans_0_12.tga", 27);
              std::filesystem::copy_file(d + "/dejavu_sans_0_12.tga", d + "/dejavu-sans_0_12.tga");
          },
-         "Problem: fontImage_12.dat, code \"A\" (\\65), shaderName: \"fonts/dejavu-sans_0_12.tga\" holds characters",
+         "Problem: fontImage_12.dat, code \"A\" (\\65), shaderName: \"fonts/dejavu-sans_0_12.tga\" holds \"-\"",
          "default image"},
         {"dds page of another page",
          [](const std::string& d) {

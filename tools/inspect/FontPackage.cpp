@@ -1,6 +1,7 @@
 #include "FontPackage.h"
 
 #include "output/ImageFile.h"
+#include "output/EngineNames.h"
 
 #include <sys/stat.h>
 
@@ -10,7 +11,7 @@ const std::array<int32_t, 3> FontPackage::sizes = {12, 24, 48};
 
 namespace {
 
-const std::string shaderPrefix = "fonts/";
+const std::string shaderPrefix = shaderNamePrefix;
 
 bool fileSize(const std::string& path, size_t& bytes)
 {

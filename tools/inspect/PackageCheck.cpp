@@ -136,11 +136,9 @@ void PackageCheck::checkRecord(const PackageSize& file, int32_t code)
     const GlyphRecord& record = file.data.glyphs[size_t(code)];
     if (FontPackage::pageName(record.shaderName).empty())
         report(file, code, "shaderName", "\"" + record.shaderName + "\" does not begin with \"fonts/\"");
-    else if (!isReadableShaderName(record.shaderName))
+    else if (const std::string problem = shaderNameProblem(record.shaderName); !problem.empty())
         report(file, code, "shaderName",
-               "\"" + record.shaderName +
-                   "\" holds characters other than letters, digits, \"_\", \"/\" and the \".tga\" extension; the "
-                   "engine's script tokeniser cuts the name there and draws its default image instead");
+               "\"" + record.shaderName + "\" " + problem + "; the engine draws its default image instead");
 
     const std::pair<const char*, float> coordinates[] = {
         {"s", record.s}, {"t", record.t}, {"s2", record.s2}, {"t2", record.t2}};

@@ -1,6 +1,7 @@
 #include "PackageDump.h"
 
 #include "glyph/CharacterText.h"
+#include "output/RecordFields.h"
 
 #include <cmath>
 #include <cstdio>
@@ -42,6 +43,27 @@ std::string jsonString(const std::string& text)
         }
     }
     return quoted + "\"";
+}
+
+// A record field as JSON, whatever its type.
+std::string jsonValue(int32_t value)
+{
+    return std::to_string(value);
+}
+
+std::string jsonValue(uint32_t value)
+{
+    return std::to_string(value);
+}
+
+std::string jsonValue(float value)
+{
+    return jsonNumber(value);
+}
+
+std::string jsonValue(const std::string& text)
+{
+    return jsonString(text);
 }
 
 std::string problem(const PackageSize& file)
@@ -115,13 +137,11 @@ bool printPackageJson(const FontPackage& package, std::ostream& out)
         out << ",\n     \"glyphScale\": " << jsonNumber(file.data.glyphScale)
             << ", \"name\": " << jsonString(file.data.name) << ",\n     \"records\": [";
         for (int32_t code = 0; code < int32_t(glyphRecordCount); ++code) {
-            const GlyphRecord& r = file.data.glyphs[size_t(code)];
-            out << (code == 0 ? "\n" : ",\n") << "      {\"code\": " << code << ", \"height\": " << r.height
-                << ", \"top\": " << r.top << ", \"bottom\": " << r.bottom << ", \"pitch\": " << r.pitch
-                << ", \"xSkip\": " << r.xSkip << ", \"imageWidth\": " << r.imageWidth
-                << ", \"imageHeight\": " << r.imageHeight << ", \"s\": " << jsonNumber(r.s)
-                << ", \"t\": " << jsonNumber(r.t) << ", \"s2\": " << jsonNumber(r.s2) << ", \"t2\": " << jsonNumber(r.t2)
-                << ", \"glyph\": " << r.glyph << ", \"shaderName\": " << jsonString(r.shaderName) << "}";
+            out << (code == 0 ? "\n" : ",\n") << "      {\"code\": " << code;
+            forEachRecordField(file.data.glyphs[size_t(code)], [&](const char* name, const auto& value) {
+                out << ", \"" << name << "\": " << jsonValue(value);
+            });
+            out << "}";
         }
         out << "\n     ]}";
     }

@@ -1,0 +1,41 @@
+#include "output/EngineNames.h"
+
+#include <gtest/gtest.h>
+
+namespace glyphkiln {
+namespace {
+
+struct ShaderNameCase {
+    const char* name;
+    const char* problem; ///< a part of the reason, or null when the name is fine
+};
+
+TEST(ShaderNameTest, AcceptsOnlyNamesTheEngineReadsWhole)
+{
+    const ShaderNameCase cases[] = {
+        {"fonts/dejavu_sans_0_12.tga", nullptr},
+        {"fonts/Serif_10_48.tga", nullptr},
+        {"fonts/sub/page.tga", nullptr},
+        {"fonts/abcdefghijklmnopqrstuv.tga", nullptr}, // 32 bytes: fills the field
+        {"fonts/abcdefghijklmnopqrstuvw.tga", "is 33 bytes long, but the field holds 32"},
+        {"font/page.tga", "does not begin with \"fonts/\""},
+        {"", "does not begin with \"fonts/\""},
+        {"fonts/page", "is not a page name followed by \".tga\""},
+        {"fonts/page.dds", "is not a page name followed by \".tga\""},
+        {"fonts/.tga", "is not a page name followed by \".tga\""},
+        {"fonts/my-font_0_12.tga", "holds \"-\""},
+        {"fonts/a.b.tga", "holds \".\""},
+        {"fonts/a b.tga", "holds \\x20"},
+        {"fonts/caf\xC3\xA9.tga", "holds \\xC3"},
+    };
+    for (const ShaderNameCase& c : cases) {
+        const std::string problem = shaderNameProblem(c.name);
+        if (c.problem == nullptr)
+            EXPECT_EQ(problem, "") << c.name;
+        else
+            EXPECT_NE(problem.find(c.problem), std::string::npos) << c.name << ": " << problem;
+    }
+}
+
+} // namespace
+} // namespace glyphkiln
