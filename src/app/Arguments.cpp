@@ -1,9 +1,11 @@
 #include "FontConverter.h"
 #include "Text.h"
+#include "../output/EngineNames.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <iterator>
 
 namespace glyphkiln {
 
@@ -18,6 +20,14 @@ int32_t leadingInteger(const std::string& text)
     if (value < INT_MIN)
         return INT_MIN;
     return int32_t(value);
+}
+
+// A value that is a decimal number and nothing else; 0 for anything else.
+int32_t wholeNumber(const std::string& text)
+{
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    return int32_t(std::strtol(text.c_str(), nullptr, 10));
 }
 
 // One help line per option. Those marked for the usage line make it up, in
@@ -39,6 +49,8 @@ const OptionHelp optionHelp[] = {
     {"-modDir", "mod folder", "writes into the mod folder at the engine's paths", true},
     {"-language", "language", "the fonts/<language> folder with -modDir or -pk4 (default: english)", true},
     {"-pk4", "archive", "writes into a .pk4 archive at the engine's paths", true},
+    {"-supersample", "n", "renders each size at n times its points, 1 (default) to 4, for sharper text", true},
+    {"-pageSize", "pixels", "page width and height: 256 (default), 512, 1024 or 2048", true},
     {"-?", "", "prints the usage line alone", false},
     {"-h, --help", "", "prints this help", false},
     {"--version", "", "prints the version", false},
@@ -57,7 +69,8 @@ std::string optionSynopsis(const OptionHelp& option)
 bool isOptionName(const std::string& lowered)
 {
     static const char* const names[] = {"size", "xOffsetFix", "xOffsetFixType", "textureFormat",
-                                        "noXOffsetWarnings", "name", "codePage", "modDir", "language", "pk4", "?"};
+                                        "noXOffsetWarnings", "name", "codePage", "modDir", "language", "pk4",
+                                        "supersample", "pageSize", "?"};
     for (const char* name : names)
         if (lowered == toLower(name))
             return true;
@@ -190,6 +203,12 @@ bool FontConverter::parseArguments(int argc, const char* const* argv)
                 continue;
             }
             pk4 = argv[++i];
+        } else if (option == toLower("supersample")) {
+            // Checked with the other settings before anything is opened; a
+            // missing value is refused there.
+            supersampleText = hasValue ? argv[++i] : "";
+        } else if (option == toLower("pageSize")) {
+            pageSizeText = hasValue ? argv[++i] : "";
         } else if (option == "?") {
             printUsage();
             return false;
@@ -217,6 +236,30 @@ bool FontConverter::parseArguments(int argc, const char* const* argv)
         sizes = {12, 24, 48};
     if (textureFormats.empty())
         textureFormats.push_back("tga");
+    return true;
+}
+
+// -supersample and -pageSize take a whole number each, from a short list.
+bool FontConverter::checkRendering()
+{
+    if (supersampleText) {
+        supersample = wholeNumber(*supersampleText);
+        if (supersample < 1 || supersample > maxSupersample) {
+            err << "Error: -supersample takes a whole number from 1 to " << maxSupersample << ", not \""
+                << *supersampleText << "\"." << std::endl;
+            return false;
+        }
+    }
+    if (pageSizeText) {
+        pageSize = wholeNumber(*pageSizeText);
+        if (!isPageSize(pageSize)) {
+            err << "Error: -pageSize takes";
+            for (size_t i = 0; i < std::size(pageSizes); ++i)
+                err << (i == 0 ? " " : i + 1 == std::size(pageSizes) ? " or " : ", ") << pageSizes[i];
+            err << ", not \"" << *pageSizeText << "\"." << std::endl;
+            return false;
+        }
+    }
     return true;
 }
 

@@ -39,6 +39,8 @@ bool FontConverter::init(int argc, const char* const* argv)
         return false;
     if (!checkPlacement())
         return false;
+    if (!checkRendering())
+        return false;
     if (!checkTextureFormats())
         return false;
     std::unique_ptr<CodePage> codePage;
@@ -178,7 +180,7 @@ bool FontConverter::run()
 {
     std::sort(sizes.begin(), sizes.end());
     for (int32_t size : sizes)
-        if (!exportSize(size, glyphScaleFor(size)))
+        if (!exportSize(size, glyphScaleFor(size, supersample)))
             return false;
     warnMissingSizes();
     return true;
@@ -225,8 +227,11 @@ bool FontConverter::exportSize(int32_t size, float glyphScale)
     glyphToCharacter.clear();
     pages.clear();
     errorPrinted = false;
+    exportingSize = size;
 
-    if (!fontFace->setPointSize(float(size))) {
+    // Everything of the size, metrics, x-offset survey and pages, is made at
+    // the supersampled size; names keep the size asked for.
+    if (!fontFace->setPointSize(float(size) * float(supersample))) {
         err << "Error: Unable to set the font size." << std::endl;
         return false;
     }
@@ -236,7 +241,7 @@ bool FontConverter::exportSize(int32_t size, float glyphScale)
     }
     // The first page's name is known already; a name too long for the engine
     // fails before anything of this size is made.
-    if (!shaderNameFits(glyphkiln::pageName(name, 0, fontFace->getPointSize())))
+    if (!shaderNameFits(glyphkiln::pageName(name, 0, size)))
         return false;
 
     makeDirectories(outputDirectory);
@@ -370,10 +375,10 @@ bool FontConverter::exportCharacter(int32_t code)
         }
     }
     if (chosen == nullptr) {
-        const std::string pageName = glyphkiln::pageName(name, int32_t(pages.size()), fontFace->getPointSize());
+        const std::string pageName = glyphkiln::pageName(name, int32_t(pages.size()), exportingSize);
         if (!shaderNameFits(pageName))
             return false;
-        pages.emplace_back();
+        pages.emplace_back(pageSize);
         pages.back().setName(pageName);
         chosen = &pages.back();
     }

@@ -76,9 +76,17 @@ public:
     bool languageGiven = false;
     /// Where the dds pages go; the other files go to `outputDirectory`.
     std::string ddsDirectory;
+    /// Each size S is rendered at S × this many points, its glyph scale divided by as much.
+    int32_t supersample = 1;
+    /// Width and height of the texture pages.
+    int32_t pageSize = defaultPageSize;
+    /// The -supersample and -pageSize values as given, checked before the run.
+    std::optional<std::string> supersampleText;
+    std::optional<std::string> pageSizeText;
 
 private:
     bool checkPlacement();
+    bool checkRendering();
     bool placeOutput();
     bool checkName();
     bool commitSize(int32_t size, std::vector<StagedFile>& staged);
@@ -95,6 +103,8 @@ private:
     std::ostream& out;
     std::ostream& err;
     bool errorPrinted = false;
+    /// The point size being exported, as the page names show it.
+    int32_t exportingSize = 0;
     std::unique_ptr<PackageArchive> archive;
     std::unique_ptr<TemporaryTree> staging;
 };

@@ -2,9 +2,17 @@
 
 namespace glyphkiln {
 
-TexturePage::TexturePage()
+bool isPageSize(int32_t size)
 {
-    addFreeRect(Rect{0, 0, pageSize, pageSize});
+    for (int32_t allowed : pageSizes)
+        if (size == allowed)
+            return true;
+    return false;
+}
+
+TexturePage::TexturePage(int32_t pageSize) : size(pageSize)
+{
+    addFreeRect(Rect{0, 0, size, size});
 }
 
 Rect TexturePage::cellOf(const Rect& bounds)
@@ -55,7 +63,7 @@ Rect TexturePage::place(const RenderedGlyph& glyph)
 
 std::unique_ptr<PixelBuffer> TexturePage::render() const
 {
-    auto image = std::make_unique<PixelBuffer>(pageSize, pageSize);
+    auto image = std::make_unique<PixelBuffer>(size, size);
     // Glyphs are drawn white on transparent black.
     image->setGreyscale(true);
     for (const Placed& entry : placed)

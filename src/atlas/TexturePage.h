@@ -9,28 +9,32 @@
 
 namespace glyphkiln {
 
-/// Width and height of every texture page, in pixels.
-const int32_t pageSize = 256;
+/// Width and height of a texture page, in pixels, unless the run asks for larger ones.
+const int32_t defaultPageSize = 256;
+/// The page sizes a run may choose; all are powers of two, so cells tile them.
+const int32_t pageSizes[] = {256, 512, 1024, 2048};
+/// True when `size` is one of `pageSizes`.
+bool isPageSize(int32_t size);
 /// Pixels added to each side of a glyph before its cell is rounded up to a power of two.
 const int32_t glyphMargin = 5;
 
-/// A 256 × 256 RGBA page that glyphs are packed into, best-area fit over a list
+/// A square RGBA page (256 × 256 unless made larger) that glyphs are packed into, best-area fit over a list
 /// of free rectangles. The page keeps its glyphs and their places and draws its
 /// image only when asked, so a size with many pages never holds all their
 /// pixels at once.
 class TexturePage {
 public:
-    /// A blank page whose only free rectangle is the whole page.
-    TexturePage();
+    /// A blank page of `size` × `size` pixels whose only free rectangle is the whole page.
+    explicit TexturePage(int32_t size = defaultPageSize);
 
     /// Sets the page's name.
     void setName(const std::string& pageName) { name = pageName; }
     /// A copy of the page's name.
     std::string getName() const { return name; }
     /// Width of the page image in pixels.
-    int32_t width() const { return pageSize; }
+    int32_t width() const { return size; }
     /// Height of the page image in pixels.
-    int32_t height() const { return pageSize; }
+    int32_t height() const { return size; }
     /// A new page image: blank, with every placed glyph copied to its place.
     std::unique_ptr<PixelBuffer> render() const;
     /// The free rectangles, in the order they were added.
@@ -57,6 +61,7 @@ private:
         int32_t y;
     };
 
+    int32_t size;
     std::vector<Rect> freeRects;
     std::vector<Placed> placed;
     std::string name;

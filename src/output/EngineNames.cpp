@@ -40,9 +40,17 @@ bool endsWith(const std::string& text, const std::string& end)
 
 } // namespace
 
-float glyphScaleFor(int32_t size)
+float glyphScaleFor(int32_t size, int32_t supersample)
 {
-    return engineBaseSize / float(size);
+    return engineBaseSize / (float(size) * float(supersample));
+}
+
+int32_t supersampleOf(int32_t size, float glyphScale)
+{
+    for (int32_t n = 1; n <= maxSupersample; ++n)
+        if (glyphScale == glyphScaleFor(size, n))
+            return n;
+    return 0;
 }
 
 bool isEngineName(const std::string& name)

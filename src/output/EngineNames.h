@@ -19,8 +19,16 @@ const char* const shaderNamePrefix = "fonts/";
 /// Every shader name ends in this; the engine drops it and loads the page image.
 const char* const shaderNameExtension = ".tga";
 
-/// The glyph scale that makes the engine draw a size at its own size: 48 ÷ size.
-float glyphScaleFor(int32_t size);
+/// The largest supersampling factor: a size S may be rendered at S × n points
+/// for a whole n from 1 to this.
+const int32_t maxSupersample = 4;
+
+/// The glyph scale that makes the engine draw a size at its own size when its
+/// glyphs were rendered `supersample` times larger: 48 ÷ (size × supersample).
+float glyphScaleFor(int32_t size, int32_t supersample = 1);
+/// The supersampling factor n from 1 to `maxSupersample` for which `glyphScale`
+/// is exactly `glyphScaleFor(size, n)`; 0 when there is none.
+int32_t supersampleOf(int32_t size, float glyphScale);
 
 /// True when `name` is not empty and holds only a–z, 0–9 and "_".
 bool isEngineName(const std::string& name);

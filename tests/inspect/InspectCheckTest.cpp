@@ -68,7 +68,9 @@ TEST_F(InspectCheckTest, APackageMadeByTheConverterPasses)
         const std::string text = result.out.substr(line, result.out.find('\n', line) - line);
         EXPECT_NE(text.find("maximum height " + std::to_string(height) + ","), std::string::npos) << text;
         EXPECT_NE(text.find("maximum advance " + std::to_string(advance) + ","), std::string::npos) << text;
-        EXPECT_NE(text.find("glyphScale " + std::to_string(48 / size) + "."), std::string::npos) << text;
+        EXPECT_NE(text.find("glyphScale " + std::to_string(48 / size) + " (supersample 1), pages 256 x 256."),
+                  std::string::npos)
+            << text;
     }
     EXPECT_NE(result.out.find("code 255"), std::string::npos) << "DejaVu Sans has a visible y-diaeresis at 255";
 }
@@ -88,6 +90,25 @@ bool hasLineWith(const std::string& output, const std::string& part, const std::
         if (line.find(part) != std::string::npos && line.find(otherPart) != std::string::npos)
             return true;
     return false;
+}
+
+// Packages whose glyphs were rendered n times larger on larger pages pass, and
+// the summary names n and the page size of every size.
+TEST_F(InspectCheckTest, SupersampledPackagesOnLargePagesPass)
+{
+    for (const auto& [supersample, pageSize] : {std::pair{"2", "512"}, {"4", "1024"}, {"3", "2048"}}) {
+        const std::string directory = std::string("n") + supersample;
+        const RunResult converted = runConverter(
+            {dejaVuSans, "-name", directory, "-supersample", supersample, "-pageSize", pageSize}, work.path());
+        ASSERT_EQ(converted.exitStatus, 0) << converted.err;
+        const RunResult result = inspect({directory});
+        EXPECT_EQ(result.exitStatus, 0) << result.out;
+        for (const char* size : {"12", "24", "48"})
+            EXPECT_TRUE(hasLineWith(result.out, std::string("fontImage_") + size + ".dat: ",
+                                    std::string("(supersample ") + supersample + "), pages " + pageSize + " x " +
+                                        pageSize + "."))
+                << result.out;
+    }
 }
 
 TEST_F(InspectCheckTest, EachKindOfDamageIsReported)
@@ -167,8 +188,16 @@ TEST_F(InspectCheckTest, EachKindOfDamageIsReported)
          "Problem: fontImage_24.dat, code \"a\" (\\97), t: -0.5 lies outside [0, 1]", ""},
         {"glyph handle set", [&](const std::string& d) { patchInt(datPath(d, 12), field('A', glyphAt), 7); },
          "Problem: fontImage_12.dat, code \"A\" (\\65), glyph: 7", ""},
-        {"glyph scale wrong", [](const std::string& d) { patchFloat(datPath(d, 24), glyphScaleOffset, 1.0f); },
-         "Problem: fontImage_24.dat: glyphScale is 1, but the engine's text scaling needs 48 / 24 = 2", ""},
+        {"glyph scale wrong", [](const std::string& d) { patchFloat(datPath(d, 24), glyphScaleOffset, 3.0f); },
+         "Problem: fontImage_24.dat: glyphScale is 3, but the engine's text scaling needs 48 / 24 = 2",
+         "or 48 / (24 x n) for glyphs rendered n = 2 to 4 times larger"},
+        {"page of another size",
+         [](const std::string& d) {
+             PixelBuffer large(512, 512);
+             StagedFile file(d + "/dejavu_sans_1_48.tga");
+             ASSERT_TRUE(saveImageFile(large, file) && file.commit());
+         },
+         "Problem: fontImage_48.dat, code ", "dejavu_sans_1_48.tga is 512 x 512, not 256 x 256 like the first page"},
     };
     ASSERT_EQ(a12.imageWidth, 10) << "the expected lines assume DejaVu Sans 12's A";
     ASSERT_EQ(a12.imageHeight, 9);

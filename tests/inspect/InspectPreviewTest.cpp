@@ -2,6 +2,8 @@
 #include "PreviewPicture.h"
 #include "output/ImageFile.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -243,6 +245,72 @@ TEST_F(InspectPreviewTest, MagnifiedGlyphFillsItsScaledQuad)
     ASSERT_GT(source, 0);
     EXPECT_LE(drawn / source, 4.0 + 1e-6);
     EXPECT_GE(drawn / source, 3.0);
+}
+
+// Ink of a preview drawn white on black: its bounding box, the pixels caught
+// between background and full coverage (the blur of the edges), and the
+// squared differences of neighbouring pixels (how steep the edges are).
+struct Ink {
+    int32_t left = INT32_MAX, top = INT32_MAX, right = -1, bottom = -1;
+    int midTones = 0;
+    double edgeEnergy = 0;
+};
+
+Ink inkOf(const Picture& picture)
+{
+    Ink ink;
+    for (int32_t y = 0; y < picture.height; ++y) {
+        for (int32_t x = 0; x < picture.width; ++x) {
+            const int value = picture.pixel(x, y)[0];
+            if (value > 0) {
+                ink.left = std::min(ink.left, x);
+                ink.top = std::min(ink.top, y);
+                ink.right = std::max(ink.right, x);
+                ink.bottom = std::max(ink.bottom, y);
+            }
+            ink.midTones += value > 32 && value < 224;
+            if (x + 1 < picture.width) {
+                const int step = int(picture.pixel(x + 1, y)[0]) - value;
+                ink.edgeEnergy += double(step * step);
+            }
+        }
+    }
+    return ink;
+}
+
+// A package rendered twice as large with half the glyph scale draws the same
+// line in the same place; magnified as a 1080p screen shows the 640 x 480 GUI
+// (scale 2.25), its edges are steeper and less blurred than the plain package's.
+TEST_F(InspectPreviewTest, ASupersampledPackageDrawsTheSameTextWithSharperEdges)
+{
+    const RunResult converted =
+        runConverter({dejaVuSans, "-name", "sharp", "-supersample", "2", "-pageSize", "512"}, work.path());
+    ASSERT_EQ(converted.exitStatus, 0) << converted.err;
+
+    auto preview = [&](const std::string& directory, const char* scale) {
+        const std::string path = directory + "_" + scale + ".png";
+        const RunResult result = inspect({"--preview", path, "--scale", scale, "--text", "Hamburgefonts Quiz",
+                                          "--color", "ffffff", "--background", "000000", "--width", "1200",
+                                          directory});
+        EXPECT_EQ(result.exitStatus, 0) << result.err;
+        const Picture picture = loadPicture(work / path);
+        EXPECT_TRUE(picture.image) << path;
+        return picture.image ? inkOf(picture) : Ink{};
+    };
+
+    const Ink plain = preview("dejavu_sans", "1");
+    const Ink sharp = preview("sharp", "1");
+    ASSERT_GE(plain.right, 0);
+    EXPECT_GT(plain.right - plain.left, 300) << "the whole line is drawn";
+    EXPECT_NEAR(sharp.left, plain.left, 2);
+    EXPECT_NEAR(sharp.top, plain.top, 2);
+    EXPECT_NEAR(sharp.right, plain.right, 2);
+    EXPECT_NEAR(sharp.bottom, plain.bottom, 2);
+
+    const Ink plainMagnified = preview("dejavu_sans", "2.25");
+    const Ink sharpMagnified = preview("sharp", "2.25");
+    EXPECT_LT(sharpMagnified.midTones, plainMagnified.midTones * 7 / 10);
+    EXPECT_GT(sharpMagnified.edgeEnergy, plainMagnified.edgeEnergy * 1.3);
 }
 
 // The file is chosen by scale: up to the small limit the 12 file, up to the

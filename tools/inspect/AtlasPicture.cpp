@@ -12,7 +12,6 @@ namespace glyphkiln {
 
 namespace {
 
-const int32_t tile = pageSize * AtlasPicture::zoom;
 const int32_t gap = 16;
 const float titleScale = 0.25f;
 const Color background{24, 24, 24, 255};
@@ -28,10 +27,9 @@ struct PageEntry {
 };
 
 // The outline is drawn just outside the enlarged rectangle so it hides no glyph pixel.
-Rect outlineOf(const Rect& rect, int32_t left, int32_t top)
+Rect outlineOf(const Rect& rect, int32_t left, int32_t top, int32_t zoom)
 {
-    return Rect{left + rect.x * AtlasPicture::zoom - 1, top + rect.y * AtlasPicture::zoom - 1,
-                rect.width * AtlasPicture::zoom + 2, rect.height * AtlasPicture::zoom + 2};
+    return Rect{left + rect.x * zoom - 1, top + rect.y * zoom - 1, rect.width * zoom + 2, rect.height * zoom + 2};
 }
 
 bool intersects(const Rect& a, const Rect& b)
@@ -48,29 +46,32 @@ bool inside(const Rect& inner, const Rect& outer)
 void drawPagePixels(Canvas& canvas, const Image& page, int32_t left, int32_t top)
 {
     const uint8_t* pixels = page.data();
-    for (int32_t y = 0; y < pageSize; ++y) {
-        for (int32_t x = 0; x < pageSize; ++x) {
-            const uint8_t* p = pixels + (size_t(y) * pageSize + size_t(x)) * 4;
+    const int32_t zoom = AtlasPicture::zoomFor(page.width());
+    for (int32_t y = 0; y < page.height(); ++y) {
+        for (int32_t x = 0; x < page.width(); ++x) {
+            const uint8_t* p = pixels + (size_t(y) * size_t(page.width()) + size_t(x)) * 4;
             if (p[3] == 0)
                 continue;
-            for (int32_t dy = 0; dy < AtlasPicture::zoom; ++dy)
-                for (int32_t dx = 0; dx < AtlasPicture::zoom; ++dx)
-                    canvas.blend(left + x * AtlasPicture::zoom + dx, top + y * AtlasPicture::zoom + dy, p[0] / 255.0f,
-                                 p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f);
+            for (int32_t dy = 0; dy < zoom; ++dy)
+                for (int32_t dx = 0; dx < zoom; ++dx)
+                    canvas.blend(left + x * zoom + dx, top + y * zoom + dy, p[0] / 255.0f, p[1] / 255.0f,
+                                 p[2] / 255.0f, p[3] / 255.0f);
         }
     }
 }
 
 // Outlines every rectangle of the page and writes each code beside its
 // rectangle where the label touches no outline and no other label.
-void drawRectangles(Canvas& canvas, const PageEntry& entry, int32_t left, int32_t top)
+void drawRectangles(Canvas& canvas, const PageEntry& entry, int32_t pageWidth, int32_t left, int32_t top)
 {
+    const int32_t zoom = AtlasPicture::zoomFor(pageWidth);
+    const int32_t tile = pageWidth * zoom;
     std::vector<std::pair<int32_t, Rect>> outlines;
     for (int32_t code = 0; code < int32_t(glyphRecordCount); ++code) {
         const GlyphRecord& record = entry.file->data.glyphs[size_t(code)];
         if (record.shaderName != entry.shaderName || record.imageWidth <= 0 || record.imageHeight <= 0)
             continue;
-        const Rect outline = outlineOf(recordRectangle(record, pageSize, pageSize), left, top);
+        const Rect outline = outlineOf(recordRectangle(record, pageWidth, pageWidth), left, top, zoom);
         // Codes that share a glyph share its rectangle; the first code names it.
         const bool shared = std::any_of(outlines.begin(), outlines.end(), [&](const auto& placed) {
             return placed.second.x == outline.x && placed.second.y == outline.y &&
@@ -124,9 +125,8 @@ bool AtlasPicture::write(const std::string& path, std::ostream& out, std::ostrea
             const bool known = std::any_of(entries.begin(), entries.end(), [&](const PageEntry& entry) {
                 return entry.file == &file && entry.shaderName == record.shaderName;
             });
-            if (!known && package.page(record.shaderName) != nullptr &&
-                package.page(record.shaderName)->width() == pageSize &&
-                package.page(record.shaderName)->height() == pageSize)
+            const Image* page = package.page(record.shaderName);
+            if (!known && page != nullptr && isPageSize(page->width()) && page->height() == page->width())
                 entries.push_back(PageEntry{&file, record.shaderName});
         }
     }
@@ -139,6 +139,12 @@ bool AtlasPicture::write(const std::string& path, std::ostream& out, std::ostrea
     const bool canTitle = titles.fileFor(titleScale) != nullptr;
     const int32_t titleHeight =
         canTitle ? int32_t(std::ceil(titles.measure("Ag", titleScale).height)) + 4 : DigitPattern::digitHeight + 4;
+    // Every page gets a tile as large as the largest page's.
+    int32_t tile = 0;
+    for (const PageEntry& entry : entries) {
+        const int32_t pageWidth = package.page(entry.shaderName)->width();
+        tile = std::max(tile, pageWidth * zoomFor(pageWidth));
+    }
     const int32_t cell = tile + gap;
     const int32_t used = std::min<int32_t>(columns, int32_t(entries.size()));
     const int32_t rows = (int32_t(entries.size()) + columns - 1) / columns;
@@ -156,9 +162,11 @@ bool AtlasPicture::write(const std::string& path, std::ostream& out, std::ostrea
                         entry.file->fileName + "   " + FontPackage::pageName(entry.shaderName));
         else
             DigitPattern::draw(canvas, left, titleTop, std::to_string(entry.file->size), titleColor);
-        canvas.blendRect(Rect{left, top, tile, tile}, pageColor);
-        drawPagePixels(canvas, *package.page(entry.shaderName), left, top);
-        drawRectangles(canvas, entry, left, top);
+        const Image& page = *package.page(entry.shaderName);
+        const int32_t pageTile = page.width() * zoomFor(page.width());
+        canvas.blendRect(Rect{left, top, pageTile, pageTile}, pageColor);
+        drawPagePixels(canvas, page, left, top);
+        drawRectangles(canvas, entry, page.width(), left, top);
     }
     if (!canvas.savePng(path)) {
         err << "Error: Unable to write \"" << path << "\"; give a path ending in .png." << std::endl;

@@ -2,6 +2,8 @@
 
 #include "FontPackage.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <ostream>
 #include <string>
 
@@ -12,8 +14,11 @@ namespace glyphkiln {
 /// and writes the picture as a PNG file.
 class AtlasPicture {
 public:
-    /// Each page pixel becomes zoom × zoom picture pixels.
-    static constexpr int32_t zoom = 2;
+    /// Pages are enlarged to at least this width: each pixel of a 256 page
+    /// becomes 2 × 2 picture pixels; larger pages are drawn 1:1.
+    static constexpr int32_t smallestTile = 512;
+    /// Picture pixels per page pixel for a page of `pageWidth`.
+    static int32_t zoomFor(int32_t pageWidth) { return std::max(1, smallestTile / pageWidth); }
     /// Pages side by side before the next row starts.
     static constexpr int32_t columns = 4;
 

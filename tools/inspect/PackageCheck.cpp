@@ -19,8 +19,8 @@ namespace {
 // A DXT5 page keeps each texel's alpha within this many levels of the original.
 const int dxt5AlphaTolerance = 32;
 
-// Texture coordinates are single-precision fractions of 256; anything further
-// from a whole pixel than this is not on a pixel edge.
+// Texture coordinates are single-precision fractions of the page size;
+// anything further from a whole pixel than this is not on a pixel edge.
 const double pixelTolerance = 1e-3;
 
 std::string number(double value)
@@ -33,6 +33,11 @@ std::string number(double value)
 bool nearWhole(double pixels)
 {
     return std::fabs(pixels - std::round(pixels)) <= pixelTolerance;
+}
+
+std::string squareText(int32_t size)
+{
+    return std::to_string(size) + " x " + std::to_string(size);
 }
 
 bool hasArea(const GlyphRecord& record)
@@ -62,6 +67,25 @@ uint8_t alphaAt(const Image& page, const uint8_t* pixels, int32_t x, int32_t y)
 }
 
 } // namespace
+
+// The page size of a file: the size of the first page its records name that
+// can be decoded and is one of the sizes pages come in; its other pages must match it.
+int32_t PackageCheck::pageSizeOf(const PackageSize& file)
+{
+    for (const GlyphRecord& record : file.data.glyphs) {
+        if (FontPackage::pageName(record.shaderName).empty())
+            continue;
+        const Image* page = package.page(record.shaderName);
+        if (page != nullptr && page->width() == page->height() && isPageSize(page->width()))
+            return page->width();
+    }
+    return defaultPageSize;
+}
+
+bool PackageCheck::hasPageSize(const Image& page) const
+{
+    return page.width() == pageSize && page.height() == pageSize;
+}
 
 Rect recordRectangle(const GlyphRecord& record, int32_t pageWidth, int32_t pageHeight)
 {
@@ -116,13 +140,15 @@ void PackageCheck::checkSize(const PackageSize& file)
                          std::to_string(fontDataBytes) + "; it rejects the whole font");
         return;
     }
-    const float expectedScale = 48.0f / float(file.size);
-    if (file.data.glyphScale != expectedScale)
+    if (supersampleOf(file.size, file.data.glyphScale) == 0)
         report(file, "glyphScale is " + number(file.data.glyphScale) + ", but the engine's text scaling needs 48 / " +
-                         std::to_string(file.size) + " = " + number(expectedScale));
+                         std::to_string(file.size) + " = " + number(glyphScaleFor(file.size)) +
+                         ", or 48 / (" + std::to_string(file.size) + " x n) for glyphs rendered n = 2 to " +
+                         std::to_string(maxSupersample) + " times larger");
     const std::string expectedName = "fonts/fontImage_" + std::to_string(file.size);
     if (file.data.name != expectedName)
         report(file, "name is \"" + file.data.name + "\", expected \"" + expectedName + "\"");
+    pageSize = pageSizeOf(file);
     for (int32_t code = 0; code < int32_t(glyphRecordCount); ++code)
         checkRecord(file, code);
     checkPageFiles(file);
@@ -154,16 +180,17 @@ void PackageCheck::checkRecord(const PackageSize& file, int32_t code)
         const double top = double(record.t) * pageSize;
         const double width = (double(record.s2) - double(record.s)) * pageSize;
         const double height = (double(record.t2) - double(record.t)) * pageSize;
+        const std::string times = " x " + std::to_string(pageSize) + " = ";
         if (!nearWhole(left))
-            report(file, code, "s", "s x 256 = " + number(left) + " is not on a pixel edge");
+            report(file, code, "s", "s" + times + number(left) + " is not on a pixel edge");
         if (!nearWhole(top))
-            report(file, code, "t", "t x 256 = " + number(top) + " is not on a pixel edge");
+            report(file, code, "t", "t" + times + number(top) + " is not on a pixel edge");
         if (std::fabs(width - record.imageWidth) > pixelTolerance)
             report(file, code, "s2",
-                   "(s2 - s) x 256 = " + number(width) + ", but imageWidth = " + std::to_string(record.imageWidth));
+                   "(s2 - s)" + times + number(width) + ", but imageWidth = " + std::to_string(record.imageWidth));
         if (std::fabs(height - record.imageHeight) > pixelTolerance)
             report(file, code, "t2",
-                   "(t2 - t) x 256 = " + number(height) + ", but imageHeight = " + std::to_string(record.imageHeight));
+                   "(t2 - t)" + times + number(height) + ", but imageHeight = " + std::to_string(record.imageHeight));
     }
     if (record.height != record.imageHeight)
         report(file, code, "height",
@@ -190,10 +217,13 @@ void PackageCheck::checkPageFiles(const PackageSize& file)
             report(file, code, "shaderName", "page file " + tga + " is missing or cannot be decoded");
             continue;
         }
-        if (page->width() != pageSize || page->height() != pageSize)
+        if (!hasPageSize(*page))
             report(file, code, "shaderName",
                    "page file " + tga + " is " + std::to_string(page->width()) + " x " +
-                       std::to_string(page->height()) + ", not 256 x 256");
+                       std::to_string(page->height()) + ", not " + squareText(pageSize) +
+                       (isPageSize(page->width()) && page->width() == page->height()
+                            ? " like the first page of its size"
+                            : ""));
         if (!package.pageHadAlpha(shaderName))
             report(file, code, "shaderName", "page file " + tga + " has no alpha channel");
 
@@ -219,11 +249,11 @@ void PackageCheck::checkDdsPage(const PackageSize& file, int32_t code, const std
         report(file, code, "shaderName", "page file " + dds + " cannot be decoded");
         return;
     }
-    if (decoded->width() != pageSize || decoded->height() != pageSize || !hadAlpha) {
-        report(file, code, "shaderName", "page file " + dds + " is not a 256 x 256 RGBA image");
+    if (!hasPageSize(*decoded) || !hadAlpha) {
+        report(file, code, "shaderName", "page file " + dds + " is not a " + squareText(pageSize) + " RGBA image");
         return;
     }
-    if (tgaPage == nullptr || tgaPage->width() != pageSize || tgaPage->height() != pageSize)
+    if (tgaPage == nullptr || !hasPageSize(*tgaPage))
         return;
     int worst = 0;
     const uint8_t* twin = tgaPage->data();
@@ -243,7 +273,7 @@ void PackageCheck::checkPixels(const PackageSize& file)
         if (!hasArea(record))
             continue;
         const Image* page = package.page(record.shaderName);
-        if (page == nullptr || page->width() != pageSize || page->height() != pageSize)
+        if (page == nullptr || !hasPageSize(*page))
             continue;
         const Rect rect = recordRectangle(record, pageSize, pageSize);
         if (rect.x < 0 || rect.y < 0 || rect.x + rect.width > pageSize || rect.y + rect.height > pageSize)
@@ -302,6 +332,8 @@ void PackageCheck::summarize(const PackageSize& file)
     SizeSummary summary;
     summary.size = file.size;
     summary.glyphScale = file.data.glyphScale;
+    summary.supersample = supersampleOf(file.size, file.data.glyphScale);
+    summary.pageSize = pageSize;
     std::set<std::string> pages;
     std::set<std::string> glyphs;
     for (int32_t code = 0; code < int32_t(glyphRecordCount); ++code) {
@@ -333,7 +365,10 @@ void PackageCheck::print(std::ostream& out) const
         out << "fontImage_" << summary.size << ".dat: " << summary.pages << (summary.pages == 1 ? " page, " : " pages, ")
             << summary.glyphsWithPixels << " glyphs with pixels (on " << summary.codesWithPixels
             << " codes), maximum height " << summary.maxHeight
-            << ", maximum advance " << summary.maxAdvance << ", glyphScale " << summary.glyphScale << "." << std::endl;
+            << ", maximum advance " << summary.maxAdvance << ", glyphScale " << summary.glyphScale;
+        if (summary.supersample > 0)
+            out << " (supersample " << summary.supersample << ")";
+        out << ", pages " << squareText(summary.pageSize) << "." << std::endl;
         if (summary.visibleLastCode)
             out << "  Note: code 255 " << describeCharacter(255)
                 << " holds a visible glyph, but the engine's default renderer never draws code 255." << std::endl;

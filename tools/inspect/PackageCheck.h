@@ -20,6 +20,8 @@ struct SizeSummary {
     int32_t maxHeight = 0;         ///< the engine's maximum height: largest `height` of codes 0 to 254
     int32_t maxAdvance = 0;        ///< the engine's maximum width: largest `xSkip` of codes 0 to 254
     float glyphScale = 0;          ///< the trailer's glyph scale
+    int32_t supersample = 0;       ///< n for which glyphScale is 48 ÷ (size × n); 0 when none
+    int32_t pageSize = 0;          ///< width and height of the size's pages
     bool visibleLastCode = false;  ///< code 255 holds a glyph with pixels, which the engine never draws
 };
 
@@ -42,6 +44,8 @@ public:
 
 private:
     void checkSize(const PackageSize& file);
+    int32_t pageSizeOf(const PackageSize& file);
+    bool hasPageSize(const Image& page) const;
     void checkRecord(const PackageSize& file, int32_t code);
     void checkDirectoryName();
     void checkPageFiles(const PackageSize& file);
@@ -56,6 +60,7 @@ private:
     std::vector<std::string> found;
     std::vector<SizeSummary> sizes;
     size_t ddsBeside = 0;  ///< .dds page files found beside the .tga pages
+    int32_t pageSize = defaultPageSize;  ///< the page size of the file being checked
 };
 
 /// The pixel rectangle that a record's texture coordinates select on a page of
