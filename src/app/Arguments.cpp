@@ -242,11 +242,13 @@ bool FontConverter::parseArguments(int argc, const char* const* argv)
 // -supersample and -pageSize take a whole number each, from a short list.
 bool FontConverter::checkRendering()
 {
+    // What the user gave, for the message; nothing when the value was missing.
+    const auto given = [](const std::string& value) { return value.empty() ? "" : ", not \"" + value + "\""; };
     if (supersampleText) {
         supersample = wholeNumber(*supersampleText);
         if (supersample < 1 || supersample > maxSupersample) {
-            err << "Error: -supersample takes a whole number from 1 to " << maxSupersample << ", not \""
-                << *supersampleText << "\"." << std::endl;
+            err << "Error: -supersample takes a whole number from 1 to " << maxSupersample << given(*supersampleText)
+                << "." << std::endl;
             return false;
         }
     }
@@ -256,7 +258,7 @@ bool FontConverter::checkRendering()
             err << "Error: -pageSize takes";
             for (size_t i = 0; i < std::size(pageSizes); ++i)
                 err << (i == 0 ? " " : i + 1 == std::size(pageSizes) ? " or " : ", ") << pageSizes[i];
-            err << ", not \"" << *pageSizeText << "\"." << std::endl;
+            err << given(*pageSizeText) << "." << std::endl;
             return false;
         }
     }

@@ -17,18 +17,23 @@ struct FontCase {
     std::string name;
     std::vector<int32_t> sizes;
     XOffsetFix fix;
+    int32_t pageSize = 256;   ///< as -pageSize gives it
+    int32_t supersample = 1;  ///< as -supersample gives it
 };
 
-bool isPixelMultiple(float value)
+bool isPixelMultiple(float value, int32_t pageSize)
 {
-    const float pixels = value * 256;
+    const float pixels = value * float(pageSize);
     return pixels == std::floor(pixels);
 }
 
-// Checks one size of a package against the glyphs the library renders itself:
-// every record, every page region and every page pixel outside the glyphs.
+// Checks one size of a package against the glyphs the library renders itself
+// at the size times the supersampling factor: every record, every page region
+// and every page pixel outside the glyphs.
 void checkSize(const test::TemporaryDirectory& work, const FontCase& font, int32_t size, float glyphScale)
 {
+    const int32_t pageSize = font.pageSize;
+    const float side = float(pageSize);
     SCOPED_TRACE("size " + std::to_string(size));
     const std::string directory = work / font.name;
     const test::FontData data = test::readFontData(directory + "/fontImage_" + std::to_string(size) + ".dat");
@@ -38,7 +43,7 @@ void checkSize(const test::TemporaryDirectory& work, const FontCase& font, int32
 
     FontEngine engine;
     auto face = engine.openFace(font.path);
-    ASSERT_TRUE(face && face->setPointSize(float(size)));
+    ASSERT_TRUE(face && face->setPointSize(float(size * font.supersample)));
     std::ostringstream ignored;
     ASSERT_TRUE(face->surveyXOffsets(ignored));
 
@@ -62,20 +67,21 @@ void checkSize(const test::TemporaryDirectory& work, const FontCase& font, int32
         ASSERT_EQ(page.substr(page.rfind('_')), "_" + std::to_string(size));
         if (!pages.count(page)) {
             pages[page] = test::decodeImage(directory + "/" + page + ".tga");
-            covered[page].assign(256 * 256, false);
+            covered[page].assign(size_t(pageSize) * size_t(pageSize), false);
         }
         const test::DecodedImage& image = pages[page];
         ASSERT_TRUE(image.loaded) << page;
-        ASSERT_EQ(image.width, 256);
-        ASSERT_EQ(image.height, 256);
+        ASSERT_EQ(image.width, pageSize);
+        ASSERT_EQ(image.height, pageSize);
 
+        // The 5-pixel margin right of and below every glyph lies inside its page.
         for (float coordinate : {record.s, record.t, record.s2, record.t2}) {
-            EXPECT_TRUE(isPixelMultiple(coordinate)) << coordinate;
+            EXPECT_TRUE(isPixelMultiple(coordinate, pageSize)) << coordinate;
             EXPECT_GE(coordinate, 0.0f);
-            EXPECT_LE(coordinate, 251.0f / 256);
+            EXPECT_LE(coordinate, float(pageSize - 5) / side);
         }
-        EXPECT_EQ(record.s2 - record.s, float(record.imageWidth) / 256);
-        EXPECT_EQ(record.t2 - record.t, float(record.imageHeight) / 256);
+        EXPECT_EQ(record.s2 - record.s, float(record.imageWidth) / side);
+        EXPECT_EQ(record.t2 - record.t, float(record.imageHeight) / side);
         EXPECT_EQ(record.height, record.imageHeight);
         EXPECT_EQ(record.bottom, 0);
         EXPECT_EQ(record.glyph, 0u);
@@ -84,22 +90,23 @@ void checkSize(const test::TemporaryDirectory& work, const FontCase& font, int32
         ASSERT_TRUE(glyph);
         EXPECT_EQ(record.top, glyph->getTop());
         const Rect bounds = glyph->bounds();
-        const bool placed = bounds.width < 252 && bounds.height < 252;
+        const bool placed = bounds.width < pageSize - 4 && bounds.height < pageSize - 4;
         EXPECT_EQ(record.imageWidth, placed ? bounds.width : 0);
         EXPECT_EQ(record.imageHeight, placed ? bounds.height : 0);
-        const int32_t x0 = int32_t(record.s * 256), y0 = int32_t(record.t * 256);
+        const int32_t x0 = int32_t(record.s * side), y0 = int32_t(record.t * side);
         const std::unique_ptr<PixelBuffer> pixels = test::glyphImage(*glyph);
         for (int32_t y = 0; y < record.imageHeight; ++y)
             for (int32_t x = 0; x < record.imageWidth; ++x) {
                 const uint8_t* p = pixels->data() + (size_t(y) * bounds.width + x) * 4;
                 ASSERT_EQ(image.alpha(x0 + x, y0 + y), p[3]) << "pixel " << x << "," << y;
-                covered[page][size_t(y0 + y) * 256 + size_t(x0 + x)] = true;
+                covered[page][size_t(y0 + y) * size_t(pageSize) + size_t(x0 + x)] = true;
             }
     }
     for (const auto& [page, image] : pages)
-        for (size_t i = 0; i < 256 * 256; ++i)
+        for (size_t i = 0; i < covered[page].size(); ++i)
             if (!covered[page][i]) {
-                ASSERT_EQ(image.rgba[i * 4 + 3], 0) << page << " pixel " << i % 256 << "," << i / 256;
+                ASSERT_EQ(image.rgba[i * 4 + 3], 0) << page << " pixel " << i % size_t(pageSize) << ","
+                                                    << i / size_t(pageSize);
             }
 }
 
@@ -123,6 +130,37 @@ TEST(PackageTest, EveryFormatMakesAPackageThatMatchesItsGlyphs)
         ASSERT_EQ(result.exitStatus, 0) << result.err;
         for (int32_t size : font.sizes)
             checkSize(work, font, size, 48.0f / float(size));
+    }
+}
+
+// Larger pages hold every glyph inside them with its margin, and glyphs
+// rendered n times larger are placed and addressed like any others; a glyph
+// too wide for a 256 page fits a 512 one.
+TEST(PackageTest, LargePagesAndSupersampledSizesMatchTheirGlyphs)
+{
+    const std::string dejaVu = test::dejaVuSans;
+    const std::vector<FontCase> cases = {
+        {"512 pages", dejaVu, {"-size", "12", "-size", "48", "-pageSize", "512"}, "dejavu_sans", {12, 48},
+         XOffsetFix::font, 512, 1},
+        {"n = 2 on 1024 pages", dejaVu, {"-size", "24", "-supersample", "2", "-pageSize", "1024"}, "dejavu_sans", {24},
+         XOffsetFix::font, 1024, 2},
+        {"n = 3 on 256 pages, glyph fix", dejaVu, {"-size", "12", "-supersample", "3", "-xOffsetFix", "glyph"},
+         "dejavu_sans", {12}, XOffsetFix::glyph, 256, 3},
+        {"260 points on 512 pages", dejaVu, {"-size", "260", "-pageSize", "512", "-noXOffsetWarnings"}, "dejavu_sans",
+         {260}, XOffsetFix::font, 512, 1},
+    };
+    for (const FontCase& font : cases) {
+        SCOPED_TRACE(font.label);
+        test::TemporaryDirectory work;
+        std::vector<std::string> arguments = {test::relativePath(font.path, work.path())};
+        arguments.insert(arguments.end(), font.options.begin(), font.options.end());
+        const test::RunResult result = test::runConverter(arguments, work.path());
+        ASSERT_EQ(result.exitStatus, 0) << result.err;
+        for (int32_t size : font.sizes)
+            checkSize(work, font, size, 48.0f / float(size * font.supersample));
+        if (font.sizes[0] == 260) {
+            EXPECT_GT(test::readFontData(work / "dejavu_sans/fontImage_260.dat").records['W'].imageWidth, 251);
+        }
     }
 }
 
