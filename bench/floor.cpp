@@ -1,11 +1,11 @@
 // The least work a conversion needs, as a yardstick for the converter: open the
 // face, render each distinct glyph of each size once with the converter's load
-// flags, copy its coverage into 256 × 256 RGBA pages (simple shelf packing) and
+// flags, copy its coverage into 256 × 256 RGBA pages (or -pageSize; shelf packing) and
 // write as many bytes as the converter writes: 20548 per font-data file, and
 // per page and format a file of the converter's size for that format. No image
 // library, no x-offset survey, no checks beyond what keeps it from crashing.
 //
-// floor <font> [-size N]... [-textureFormat tga|dds]... [-pages N]...
+// floor <font> [-size N]... [-textureFormat tga|dds]... [-pages N]... [-supersample N] [-pageSize N]
 // Files go to ./floor/. The converter's best-area packing may need more pages
 // than the shelves here; the n-th -pages gives the converter's page count of
 // the n-th size (sizes in ascending order) and is written, blank pages added.
@@ -23,10 +23,10 @@
 
 namespace {
 
-const int page = 256;
+int page = 256;
 const size_t tgaFooter = 532;     // the extension area and footer the converter's TGA files carry
 const size_t ddsBytes = 87536;    // a 256 × 256 DXT5 file with its mipmaps
-std::vector<unsigned char> pixels(page * page * 4);
+std::vector<unsigned char> pixels;
 int pageIndex = 0;
 
 void writeFile(const std::string& path, const unsigned char* head, size_t headBytes, const unsigned char* body,
@@ -48,7 +48,8 @@ void writePage(int size, const std::vector<std::string>& formats)
     const std::string base = "floor/page_" + std::to_string(pageIndex++) + "_" + std::to_string(size) + ".";
     for (const std::string& format : formats) {
         if (format == "tga") {
-            const unsigned char header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 32, 0};
+            const unsigned char low = page & 255, high = page >> 8;
+            const unsigned char header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, low, high, low, high, 32, 0};
             writeFile(base + format, header, sizeof header, pixels.data(), pixels.size(), tgaFooter);
         } else {
             const unsigned char header[128] = {'D', 'D', 'S', ' '};
@@ -65,6 +66,7 @@ int main(int argc, char** argv)
     std::string font;
     std::vector<int> sizes, pages;
     std::vector<std::string> formats;
+    int supersample = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "-size" && i + 1 < argc)
@@ -73,6 +75,10 @@ int main(int argc, char** argv)
             formats.push_back(argv[++i]);
         else if (argument == "-pages" && i + 1 < argc)
             pages.push_back(std::atoi(argv[++i]));
+        else if (argument == "-supersample" && i + 1 < argc)
+            supersample = std::atoi(argv[++i]);
+        else if (argument == "-pageSize" && i + 1 < argc)
+            page = std::atoi(argv[++i]);
         else
             font = argument;
     }
@@ -81,6 +87,7 @@ int main(int argc, char** argv)
     if (formats.empty())
         formats = {"tga"};
     std::sort(sizes.begin(), sizes.end());
+    pixels.assign(size_t(page) * size_t(page) * 4, 0);
 
     FT_Library library;
     FT_Face face;
@@ -93,7 +100,7 @@ int main(int argc, char** argv)
 
     for (size_t s = 0; s < sizes.size(); ++s) {
         const int size = sizes[s];
-        if (FT_Set_Char_Size(face, FT_F26Dot6(size) * 64, 0, 0, 0) != 0)
+        if (FT_Set_Char_Size(face, FT_F26Dot6(size) * supersample * 64, 0, 0, 0) != 0)
             return 1;
         std::vector<unsigned char> fontData(20548);
         std::vector<FT_UInt> done;

@@ -36,6 +36,21 @@ TEST(GlyphRecordTest, CoordinatesAndShaderNameOfAPlacedGlyph)
     EXPECT_EQ(record.shaderName, "fonts/Serif_0_12.tga");
 }
 
+TEST(GlyphRecordTest, CoordinatesAreFractionsOfThePagesOwnSize)
+{
+    test::BlockFont font(blocks);
+    auto glyph = font.render('b', XOffsetFix::glyph);
+    for (int32_t size : pageSizes) {
+        TexturePage page(size);
+        GlyphRecord record;
+        fillGlyphRecord(record, *glyph, Rect{16, 32, 9, 14}, page, XOffsetFix::glyph, 0);
+        const float side = float(size);
+        EXPECT_EQ(std::vector<float>({record.s, record.t, record.s2, record.t2}),
+                  std::vector<float>({16 / side, 32 / side, 25 / side, 46 / side}))
+            << size;
+    }
+}
+
 TEST(GlyphRecordTest, PitchAndAdvanceByFixType)
 {
     struct Case {

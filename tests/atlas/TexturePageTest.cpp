@@ -124,6 +124,34 @@ TEST(TexturePageTest, GlyphsTooLargeForAPageAreNotPlaced)
     EXPECT_EQ(std::vector<uint8_t>(data, data + 256 * 256 * 4), std::vector<uint8_t>(256 * 256 * 4, 0));
 }
 
+// Every page size packs by the same rules: the largest glyph that fits leaves
+// the 5-pixel margin inside the page, one pixel more fits no page of that size,
+// and the page image and the coordinates follow the page's size.
+TEST(TexturePageTest, LargerPagesPackByTheSameRules)
+{
+    for (int32_t size : pageSizes) {
+        SCOPED_TRACE("page size " + std::to_string(size));
+        EXPECT_TRUE(isPageSize(size));
+        test::BlockFont font({{'w', size - 5, 3}, {'x', size - 4, 3}, {'t', 3, size - 4}});
+        TexturePage page(size);
+        EXPECT_EQ(page.width(), size);
+        EXPECT_EQ(page.height(), size);
+        EXPECT_EQ(page.getFreeRects(), (Rects{{0, 0, size, size}}));
+        EXPECT_FALSE(page.fits(*font.render('x')));
+        EXPECT_FALSE(page.fits(*font.render('t')));
+        EXPECT_EQ(page.place(*font.render('w')), (Rect{0, 0, size - 5, 3}));
+        EXPECT_EQ(page.getFreeRects(), (Rects{{0, 8, size, size - 8}})) << "a cell 3 + 5 rows high";
+        const auto image = page.render();
+        ASSERT_EQ(image->width(), size);
+        ASSERT_EQ(image->height(), size);
+        const uint8_t* data = image->data();
+        EXPECT_EQ(data[(size_t(2) * size_t(size) + size_t(size - 6)) * 4 + 3], 255) << "the glyph's last pixel";
+        EXPECT_EQ(data[(size_t(2) * size_t(size) + size_t(size - 5)) * 4 + 3], 0) << "the margin";
+    }
+    for (int32_t size : {0, 128, 255, 300, 4096})
+        EXPECT_FALSE(isPageSize(size)) << size;
+}
+
 TEST(TexturePageTest, AFullPageFitsNothingNotEvenAnEmptyGlyph)
 {
     test::BlockFont font({{'f', 123, 123}, {' ', 0, 0, 0, 4}});
