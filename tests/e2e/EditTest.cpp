@@ -105,6 +105,8 @@ TEST_F(EditTest, WritingBackTheExportedJsonLeavesEveryFileByteIdentical)
         {"typeone", [](const TemporaryDirectory&) { return std::string(nimbusSansType1); }, {}},
         {"bitmap", twelvePixelBdf, {"-size", "12"}},
         {"cyrillic", [](const TemporaryDirectory&) { return std::string(dejaVuSans); }, {"-codePage", "CP1251"}},
+        {"sharp", [](const TemporaryDirectory&) { return std::string(dejaVuSans); },
+         {"-supersample", "2", "-pageSize", "512"}},
     };
     for (const RoundTripCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,6 +114,9 @@ TEST_F(EditTest, WritingBackTheExportedJsonLeavesEveryFileByteIdentical)
         const Snapshot before = snapshot(package);
         ASSERT_EQ(before.count("fontImage_12.dat"), 1u);
         const RunResult check = inspect({c.name});
+        if (std::string(c.name) == "sharp") {
+            EXPECT_EQ(check.exitStatus, 0) << check.out;
+        }
 
         const RunResult edited = edit(exportJson(c.name), c.name);
         EXPECT_EQ(edited.exitStatus, check.exitStatus) << edited.err << "the package's own check decides the status";
