@@ -1,9 +1,9 @@
 #include "FontConverter.h"
 
-#include "../glyph/CharacterText.h"
+#include "../format/CharacterText.h"
 #include "../glyph/XOffsetWarnings.h"
-#include "../output/EngineNames.h"
-#include "../output/FontDataLayout.h"
+#include "../format/EngineNames.h"
+#include "../format/FontDataLayout.h"
 #include "../output/ImageFile.h"
 #include "Text.h"
 

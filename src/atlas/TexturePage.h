@@ -1,7 +1,8 @@
 #pragma once
 
 #include "../glyph/RenderedGlyph.h"
-#include "Rect.h"
+#include "../format/PageLayout.h"
+#include "../format/Rect.h"
 
 #include <memory>
 #include <string>
@@ -9,8 +10,6 @@
 
 namespace glyphkiln {
 
-/// Width and height of every texture page, in pixels.
-const int32_t pageSize = 256;
 /// Pixels added to each side of a glyph before its cell is rounded up to a power of two.
 const int32_t glyphMargin = 5;
 

@@ -1,8 +1,8 @@
 #include "FontFace.h"
 
-#include "CharacterText.h"
+#include "../format/CharacterText.h"
 #include "RenderedGlyph.h"
-#include "../output/EngineNames.h"
+#include "../format/EngineNames.h"
 
 #include <ostream>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CodePage.h"
+#include "../format/CodePage.h"
 #include "FreeTypeStatus.h"
 #include "RenderedGlyph.h"
 #include "XOffsetFix.h"

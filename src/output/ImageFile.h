@@ -2,7 +2,7 @@
 
 #include "Image.h"
 #include "ImageLibrary.h"
-#include "PixelBuffer.h"
+#include "../format/PixelBuffer.h"
 #include "StagedFile.h"
 
 #include <memory>

@@ -1,5 +1,5 @@
 #include "Package.h"
-#include "glyph/CharacterText.h"
+#include "format/CharacterText.h"
 #include "glyph/FontEngine.h"
 
 #include <cstdlib>

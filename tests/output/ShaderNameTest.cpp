@@ -1,4 +1,4 @@
-#include "output/EngineNames.h"
+#include "format/EngineNames.h"
 
 #include <gtest/gtest.h>
 
