@@ -40,6 +40,10 @@ public:
     /// as a file name; `path`'s base name stands in for a missing or unusable one.
     std::string getDefaultFontName() const;
 
+    /// Glyphs whose bitmap is wider or taller than `side` pixels are loaded
+    /// for their metrics only, without rendering; unlimited by default.
+    void setLargestBitmap(int32_t side) { largestBitmap = side; }
+
     /// One glyph at the current size with the blank columns of the fix type; null
     /// when it cannot be loaded. The engine renders each glyph once per size.
     std::unique_ptr<RenderedGlyph> renderGlyph(uint32_t glyphIndex, XOffsetFix fixType);
@@ -61,6 +65,7 @@ private:
 
     FT_Face face = nullptr;
     float pointSize = 0;
+    int32_t largestBitmap = GlyphBitmap::unlimited;
     int32_t maxNegativeXOffset = 0;
     int32_t negativeXOffsetCount = 0;
     int32_t positiveXOffsetCount = 0;
