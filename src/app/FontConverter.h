@@ -5,6 +5,7 @@
 #include "../glyph/FontEngine.h"
 #include "../glyph/FontFace.h"
 #include "../glyph/XOffsetFix.h"
+#include "../output/DirectoryLock.h"
 #include "../output/FontDataWriter.h"
 
 #include <array>
@@ -66,10 +67,16 @@ private:
     bool applyCodePage(std::unique_ptr<CodePage> codePage);
     bool shaderNameFits(const std::string& pageName);
     bool savePages(std::vector<StagedFile>& staged);
+    bool stopRequested();
+    bool lockOutput(const std::string& directory);
+    bool commitSize(std::vector<StagedFile>& staged);
+    std::vector<std::string> stalePages(const std::vector<StagedFile>& staged) const;
 
     std::ostream& out;
     std::ostream& err;
     bool errorPrinted = false;
+    /// The output directories this run writes to, locked until it ends.
+    DirectoryLock outputLock;
 };
 
 } // namespace glyphkiln

@@ -1,4 +1,5 @@
 #include "Package.h"
+#include "output/DirectoryLock.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -17,14 +18,19 @@ namespace fs = std::filesystem;
 // 12 points and are one byte too long at 100.
 const std::string package = "seventeen_letters";
 
-// Every regular file below a directory, by relative path, with its bytes.
+// Every regular file below a directory but the lock files, by relative path, with its bytes.
 using Snapshot = std::map<std::string, std::vector<uint8_t>>;
+
+bool isLockFile(const fs::path& path)
+{
+    return path.filename() == DirectoryLock::fileName;
+}
 
 Snapshot snapshot(const std::string& root)
 {
     Snapshot files;
     for (const auto& entry : fs::recursive_directory_iterator(root))
-        if (entry.is_regular_file())
+        if (entry.is_regular_file() && !isLockFile(entry.path()))
             files[fs::relative(entry.path(), root).string()] = test::readFile(entry.path().string());
     return files;
 }
@@ -44,12 +50,13 @@ std::vector<std::string> differences(const Snapshot& before, const Snapshot& aft
     return changed;
 }
 
-// Entries below a directory whose names begin with "." (the converter's temporary files).
+// Entries below a directory whose names begin with "." (the converter's
+// temporary files), but the lock files, which stay.
 std::vector<std::string> hiddenEntries(const std::string& root)
 {
     std::vector<std::string> hidden;
     for (const auto& entry : fs::recursive_directory_iterator(root))
-        if (entry.path().filename().string()[0] == '.')
+        if (entry.path().filename().string()[0] == '.' && !isLockFile(entry.path()))
             hidden.push_back(entry.path().string());
     return hidden;
 }
@@ -245,7 +252,7 @@ TEST_F(BadInputTest, AFamilyNameWithPathSeparatorsStaysBelowTheWorkingDirectory)
     EXPECT_EQ(test::listDirectory(work / "a"), std::vector<std::string>{"b"});
     EXPECT_EQ(test::listDirectory(inner), std::vector<std::string>{"_._.._escape"});
     EXPECT_EQ(test::listDirectory(inner + "/_._.._escape"),
-              (std::vector<std::string>{"_._.._escape_0_8.tga", "fontImage_8.dat"}));
+              (std::vector<std::string>{DirectoryLock::fileName, "_._.._escape_0_8.tga", "fontImage_8.dat"}));
     EXPECT_TRUE(test::readFontData(inner + "/_._.._escape/fontImage_8.dat").complete);
 }
 

@@ -1,6 +1,7 @@
 #include "Package.h"
 #include "glyph/CharacterText.h"
 #include "glyph/FontEngine.h"
+#include "output/DirectoryLock.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -88,7 +89,7 @@ TEST_F(ExportTest, DefaultRunPrintsEveryLineAndWritesThreeSizes)
         EXPECT_EQ(data.name, "fonts/fontImage_" + std::to_string(size));
     }
     for (const std::string& entry : test::listDirectory(work / "DejaVu_Sans"))
-        EXPECT_NE(entry[0], '.') << "no temporary file is left: " << entry;
+        EXPECT_TRUE(entry[0] != '.' || entry == DirectoryLock::fileName) << "no temporary file is left: " << entry;
 }
 
 TEST_F(ExportTest, SizesRunSmallestFirstAndRepeatedSizesRunTwice)
