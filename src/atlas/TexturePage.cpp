@@ -14,6 +14,13 @@ Rect TexturePage::cellOf(const Rect& bounds)
     return cell;
 }
 
+// The cell grows by the margin before it is rounded up to a power of two, so a
+// side of up to the page's size less the margin still gives a cell of one page.
+int32_t TexturePage::largestGlyphSide()
+{
+    return pageSize - glyphMargin;
+}
+
 int32_t TexturePage::findFreeRect(const RenderedGlyph& glyph) const
 {
     const Rect cell = cellOf(glyph.bounds());

@@ -45,6 +45,8 @@ public:
     /// Appends a free rectangle.
     void addFreeRect(const Rect& rect) { freeRects.push_back(rect); }
 
+    /// The widest and tallest glyph image that a blank page holds.
+    static int32_t largestGlyphSide();
     /// The cell a glyph of this size claims: its bounds grown by the margin to powers of two.
     static Rect cellOf(const Rect& bounds);
 

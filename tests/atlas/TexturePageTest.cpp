@@ -124,6 +124,16 @@ TEST(TexturePageTest, GlyphsTooLargeForAPageAreNotPlaced)
     EXPECT_EQ(std::vector<uint8_t>(data, data + 256 * 256 * 4), std::vector<uint8_t>(256 * 256 * 4, 0));
 }
 
+TEST(TexturePageTest, TheLargestGlyphSideIsTheLargestABlankPageHolds)
+{
+    const int32_t side = TexturePage::largestGlyphSide();
+    test::BlockFont font({{'l', side, side}, {'w', side + 1, 1}, {'t', 1, side + 1}});
+    TexturePage page;
+    EXPECT_TRUE(page.fits(*font.render('l')));
+    EXPECT_FALSE(page.fits(*font.render('w')));
+    EXPECT_FALSE(page.fits(*font.render('t')));
+}
+
 TEST(TexturePageTest, AFullPageFitsNothingNotEvenAnEmptyGlyph)
 {
     test::BlockFont font({{'f', 123, 123}, {' ', 0, 0, 0, 4}});
