@@ -190,16 +190,19 @@ bool FontConverter::exportSize(int32_t size, float glyphScale)
 bool FontConverter::savePages(std::vector<StagedFile>& staged)
 {
     staged.reserve(pages.size() * textureFormats.size());
+    // Each page is drawn once, for all its formats, into one buffer that the
+    // pages share: erasing a page's glyphs costs less than a fresh blank page.
+    PixelBuffer image(pageSize, pageSize);
     for (const TexturePage& page : pages) {
-        // Each page is drawn once, for all its formats, and let go before the next.
-        const std::unique_ptr<PixelBuffer> image = page.render();
+        page.draw(image);
         for (const std::string& format : textureFormats) {
             staged.emplace_back(outputDirectory + "/" + page.getName() + "." + format);
-            if (!saveImageFile(*image, staged.back())) {
+            if (!saveImageFile(image, staged.back())) {
                 err << "Error: Unable to write texture page \"" << staged.back().finalPath() << "\"." << std::endl;
                 return false;
             }
         }
+        page.erase(image);
     }
     return true;
 }
