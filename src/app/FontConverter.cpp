@@ -190,19 +190,24 @@ bool FontConverter::exportSize(int32_t size, float glyphScale)
 bool FontConverter::savePages(std::vector<StagedFile>& staged)
 {
     staged.reserve(pages.size() * textureFormats.size());
-    // Each page is drawn once, for all its formats, into one buffer that the
-    // pages share: erasing a page's glyphs costs less than a fresh blank page.
-    PixelBuffer image(pageSize, pageSize);
-    for (const TexturePage& page : pages) {
-        page.draw(image);
+    // Each page is drawn once, for all its formats, into the one buffer that
+    // all pages share: erasing a page's glyphs costs less than a blank page.
+    auto saveFormats = [&](const TexturePage& page) {
         for (const std::string& format : textureFormats) {
             staged.emplace_back(outputDirectory + "/" + page.getName() + "." + format);
-            if (!saveImageFile(image, staged.back())) {
+            if (!saveImageFile(pageImage, staged.back())) {
                 err << "Error: Unable to write texture page \"" << staged.back().finalPath() << "\"." << std::endl;
                 return false;
             }
         }
-        page.erase(image);
+        return true;
+    };
+    for (const TexturePage& page : pages) {
+        page.draw(pageImage);
+        const bool saved = saveFormats(page);
+        page.erase(pageImage);
+        if (!saved)
+            return false;
     }
     return true;
 }

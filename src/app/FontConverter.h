@@ -70,6 +70,8 @@ private:
     std::ostream& out;
     std::ostream& err;
     bool errorPrinted = false;
+    /// The one buffer every page of the run is drawn into; blank between pages.
+    PixelBuffer pageImage{pageSize, pageSize};
 };
 
 } // namespace glyphkiln
