@@ -17,9 +17,6 @@ namespace {
 const size_t headerBytes = 128;
 const size_t blockBytes = 16;
 const int32_t largestSide = 32768;
-// Levels this small or smaller get the closer alpha search.
-const int32_t searchedSide = 16;
-
 // Header flags: caps, height, width and pixel format are always there; the
 // file also states its mip level count and the byte size of level 0.
 const uint32_t headerFlags = 0x1 | 0x2 | 0x4 | 0x1000 | 0x20000 | 0x80000;
@@ -122,9 +119,8 @@ int alphaError(const uint8_t* alpha, const uint8_t* encoded)
 // block form with 0 and 255 built in, whose endpoints then span only the
 // values between. Used on the small levels, a few dozen blocks a page, where
 // each block stands for many texels of the page.
-void searchAlpha(const uint8_t* alpha, uint8_t* out)
+void searchAlpha(const uint8_t* alpha, int radius, uint8_t* out)
 {
-    const int radius = 2;
     int low = 255, high = 0, innerLow = 255, innerHigh = 0;
     for (int i = 0; i < 16; ++i) {
         low = std::min<int>(low, alpha[i]);
@@ -153,10 +149,20 @@ void searchAlpha(const uint8_t* alpha, uint8_t* out)
             consider(first, second);
 }
 
+// How far the alpha search of a level's blocks reaches: the smaller the level,
+// the more page texels each block stands for and the fewer blocks there are.
+// The largest levels, most of the blocks, keep stb's encoding.
+int searchRadius(int32_t side)
+{
+    if (side <= 4)
+        return 8;
+    return side <= 16 ? 2 : 0;
+}
+
 // One DXT5 block of 16 alpha values, rows of four. A block of one value, most
 // blocks of a page, needs no search: both endpoints are that value and every
 // index picks the first. The colour half is white, both endpoints 0xFFFF.
-uint8_t* encodeBlock(const uint8_t* alpha, bool search, uint8_t* out)
+uint8_t* encodeBlock(const uint8_t* alpha, int searchRadius, uint8_t* out)
 {
     uint64_t halves[2];
     std::memcpy(halves, alpha, 16);
@@ -166,8 +172,8 @@ uint8_t* encodeBlock(const uint8_t* alpha, bool search, uint8_t* out)
         std::memcpy(out, &constant, 8);
     } else {
         stb_compress_bc4_block(out, alpha);
-        if (search)
-            searchAlpha(alpha, out);
+        if (searchRadius > 0)
+            searchAlpha(alpha, searchRadius, out);
     }
     const uint64_t white = 0xFFFFFFFFu;
     std::memcpy(out + 8, &white, 8);
@@ -180,7 +186,7 @@ template <size_t step>
 uint8_t* encodeLevel(const uint8_t* plane, int32_t side, uint8_t* out)
 {
     alignas(8) uint8_t block[16];
-    const bool search = side <= searchedSide;
+    const int search = searchRadius(side);
     if (side < 4) {
         for (int32_t i = 0; i < 16; ++i) {
             const int32_t x = std::min(i % 4, side - 1);
