@@ -412,18 +412,27 @@ std::string FontConverter::entryName(const std::string& path) const
 bool FontConverter::savePages(std::vector<StagedFile>& staged)
 {
     staged.reserve(pages.size() * textureFormats.size());
-    for (const TexturePage& page : pages) {
-        if (stopRequested())
-            return false;
-        // Each page is drawn once, for all its formats, and let go before the next.
-        const std::unique_ptr<PixelBuffer> image = page.render();
+    // Each page is drawn once, for all its formats, into the one buffer that
+    // all pages share: erasing a page's glyphs costs less than a blank page.
+    auto saveFormats = [&](const TexturePage& page) {
         for (const std::string& format : textureFormats) {
             staged.emplace_back((format == "dds" ? ddsDirectory : outputDirectory) + "/" + page.getName() + "." + format);
-            if (!saveImageFile(*image, staged.back())) {
-                err << "Error: Unable to write texture page \"" << staged.back().finalPath() << "\"." << std::endl;
+            if (!saveImageFile(pageImage, staged.back())) {
+                err << "Error: Unable to write texture page \"" << describeOutput(staged.back().finalPath()) << "\"."
+                    << std::endl;
                 return false;
             }
         }
+        return true;
+    };
+    for (const TexturePage& page : pages) {
+        if (stopRequested())
+            return false;
+        page.draw(pageImage);
+        const bool saved = saveFormats(page);
+        page.erase(pageImage);
+        if (!saved)
+            return false;
     }
     return true;
 }

@@ -104,6 +104,8 @@ private:
     std::unique_ptr<TemporaryTree> staging;
     /// The output directories this run writes to, locked until it ends.
     DirectoryLock outputLock;
+    /// The one buffer every page of the run is drawn into; blank between pages.
+    PixelBuffer pageImage{pageSize, pageSize};
 };
 
 } // namespace glyphkiln

@@ -32,6 +32,12 @@ public:
     int32_t height() const { return pageSize; }
     /// A new page image: blank, with every placed glyph copied to its place.
     std::unique_ptr<PixelBuffer> render() const;
+    /// Copies every placed glyph to its place on `image`, which must be blank
+    /// (all bytes 0) and the page's size: the page image without a new buffer.
+    void draw(PixelBuffer& image) const;
+    /// Makes `image` blank again after `draw`, clearing only what it drew, so
+    /// one buffer serves page after page.
+    void erase(PixelBuffer& image) const;
     /// The free rectangles, in the order they were added.
     const std::vector<Rect>& getFreeRects() const { return freeRects; }
 

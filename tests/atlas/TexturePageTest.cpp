@@ -69,6 +69,30 @@ TEST(TexturePageTest, ThePageDrawsGlyphsReleasedAfterPlacing)
     EXPECT_EQ(opaque, 10u * 12 + 9 * 14);
 }
 
+// Pages share one buffer: a page drawn into it gives the image `render` gives,
+// and erasing it leaves the buffer blank for the next page.
+TEST(TexturePageTest, OneBufferServesPageAfterPage)
+{
+    test::BlockFont font({{'a', 10, 12}, {'b', 9, 14}, {'c', 30, 20}});
+    TexturePage first;
+    TexturePage second;
+    for (int32_t code : {'a', 'b'})
+        first.place(*font.render(code));
+    for (int32_t code : {'c', 'a'})
+        second.place(*font.render(code));
+    const auto bytes = [](const PixelBuffer& image) {
+        return std::vector<uint8_t>(image.data(), image.data() + 256 * 256 * 4);
+    };
+    PixelBuffer shared(256, 256);
+    for (const TexturePage* page : {&first, &second, &first}) {
+        page->draw(shared);
+        EXPECT_EQ(bytes(shared), bytes(*page->render()));
+        EXPECT_TRUE(shared.isGreyscale());
+        page->erase(shared);
+        EXPECT_EQ(bytes(shared), std::vector<uint8_t>(256 * 256 * 4, 0));
+    }
+}
+
 TEST(TexturePageTest, TiesGoToTheEarliestRectangle)
 {
     test::BlockFont font({{'a', 10, 10}});
