@@ -1,62 +1,86 @@
 // The least work a conversion needs, as a yardstick for the converter: open the
-// face, render each distinct glyph of each size once with the converter's load
-// flags, copy its coverage into 256 × 256 RGBA pages (or -pageSize; shelf packing) and
-// write as many bytes as the converter writes: 20548 per font-data file, and
-// per page and format a file of the converter's size for that format. No image
-// library, no x-offset survey, no checks beyond what keeps it from crashing.
+// face, render each distinct glyph of each size (times -supersample) once with
+// the converter's load flags, copy its coverage into 256 × 256 RGBA pages (or
+// -pageSize; simple shelf packing) and write as many bytes as the converter
+// writes: 20548 per font-data file, and per page and format a file of the
+// converter's size for that format. Nothing the output does not need: no image
+// library, no x-offset survey, one page buffer cleared only where glyphs were
+// drawn, pixels drawn white in place (no colour swap), each file written with
+// one system call, and DDS pages through the converter's own encoder with the
+// same levels.
 //
 // floor <font> [-size N]... [-textureFormat tga|dds]... [-pages N]... [-supersample N] [-pageSize N]
 // Files go to ./floor/. The converter's best-area packing may need more pages
 // than the shelves here; the n-th -pages gives the converter's page count of
 // the n-th size (sizes in ascending order) and is written, blank pages added.
 
+#include "glyph/GlyphBitmap.h"
+#include "output/DdsWriter.h"
+
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
 #include <vector>
-
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_FONT_FORMATS_H
 
 namespace {
 
 int page = 256;
-const size_t tgaFooter = 532;     // the extension area and footer the converter's TGA files carry
-const size_t ddsBytes = 87536;    // a 256 × 256 DXT5 file with its mipmaps
+const size_t tgaFooter = 532; // the extension area and footer the converter's TGA files carry
+
+struct Drawn {
+    int x, y, w, h;
+};
+
+// Rows are kept bottom-up, the order a TGA file stores them, so a page goes
+// out as one piece; white is the same in TGA's BGRA order.
 std::vector<unsigned char> pixels;
+std::vector<Drawn> drawn;
 int pageIndex = 0;
 
-void writeFile(const std::string& path, const unsigned char* head, size_t headBytes, const unsigned char* body,
-               size_t bodyBytes, size_t tailBytes)
+unsigned char* pixel(int x, int y)
 {
-    static const std::vector<unsigned char> zeros(4096);
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
+    return &pixels[(size_t(page - 1 - y) * page + size_t(x)) * 4];
+}
+
+void writeFile(const std::string& path, std::vector<iovec> pieces)
+{
+    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (file < 0)
         return;
-    std::fwrite(head, 1, headBytes, file);
-    if (bodyBytes > 0)
-        std::fwrite(body, 1, bodyBytes, file);
-    std::fwrite(zeros.data(), 1, tailBytes, file);
-    std::fclose(file);
+    if (writev(file, pieces.data(), int(pieces.size())) < 0)
+        std::perror("writev");
+    close(file);
 }
 
 void writePage(int size, const std::vector<std::string>& formats)
 {
+    static unsigned char footer[tgaFooter];
+    static const unsigned char low = page & 255, high = page >> 8;
+    static unsigned char header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, low, high, low, high, 32, 0};
     const std::string base = "floor/page_" + std::to_string(pageIndex++) + "_" + std::to_string(size) + ".";
     for (const std::string& format : formats) {
         if (format == "tga") {
-            const unsigned char low = page & 255, high = page >> 8;
-            const unsigned char header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, low, high, low, high, 32, 0};
-            writeFile(base + format, header, sizeof header, pixels.data(), pixels.size(), tgaFooter);
+            writeFile(base + format, {{header, sizeof header}, {pixels.data(), pixels.size()}, {footer, tgaFooter}});
         } else {
-            const unsigned char header[128] = {'D', 'D', 'S', ' '};
-            writeFile(base + format, header, sizeof header, pixels.data(), ddsBytes - sizeof header, 0);
+            // The encoder reads the rows as they lie, so this page is upside
+            // down; the work is the same as for the page the right way up.
+            std::FILE* file = std::fopen((base + format).c_str(), "wb");
+            if (file != nullptr) {
+                glyphkiln::writeDds(pixels.data(), page, file);
+                std::fclose(file);
+            }
         }
     }
-    std::fill(pixels.begin(), pixels.end(), 0);
+    for (const Drawn& d : drawn)
+        for (int r = 0; r < d.h; ++r)
+            std::memset(pixel(d.x, d.y + r), 0, size_t(d.w) * 4);
+    drawn.clear();
 }
 
 } // namespace
@@ -93,9 +117,7 @@ int main(int argc, char** argv)
     FT_Face face;
     if (FT_Init_FreeType(&library) != 0 || FT_New_Face(library, font.c_str(), 0, &face) != 0)
         return 1;
-    const char* format = FT_Get_Font_Format(face);
-    const FT_Int32 flags =
-        format != nullptr && std::strcmp(format, "TrueType") == 0 ? FT_LOAD_RENDER | FT_LOAD_FORCE_AUTOHINT : FT_LOAD_RENDER;
+    const FT_Int32 flags = glyphkiln::glyphLoadFlags(face);
     mkdir("floor", 0777);
 
     for (size_t s = 0; s < sizes.size(); ++s) {
@@ -126,13 +148,18 @@ int main(int argc, char** argv)
                 writePage(size, formats);
                 x = y = shelf = 0;
             }
+            // White with the coverage as alpha, one 32-bit store a pixel
+            // (R, G, B, A in memory on a little-endian host).
             for (int r = 0; r < h; ++r) {
-                unsigned char* out = &pixels[(size_t(y + r) * page + size_t(x)) * 4];
-                for (int c = 0; c < w; ++c, out += 4) {
-                    out[0] = out[1] = out[2] = 255;
-                    out[3] = bitmap.buffer[r * bitmap.pitch + c];
+                unsigned char* out = pixel(x, y + r);
+                const unsigned char* in = bitmap.buffer + r * bitmap.pitch;
+                for (int c = 0; c < w; ++c) {
+                    const uint32_t value = 0x00FFFFFFu | uint32_t(in[c]) << 24;
+                    std::memcpy(out + size_t(c) * 4, &value, 4);
                 }
             }
+            if (w > 0 && h > 0)
+                drawn.push_back({x, y, w, h});
             std::memcpy(&fontData[code * 80], &x, 4);
             std::memcpy(&fontData[code * 80 + 4], &y, 4);
             x += w + 5;
@@ -142,7 +169,7 @@ int main(int argc, char** argv)
         while (s < pages.size() && pageIndex < pages[s])
             writePage(size, formats);
         const std::string data = "floor/fontImage_" + std::to_string(size) + ".dat";
-        writeFile(data, fontData.data(), fontData.size(), nullptr, 0, 0);
+        writeFile(data, {{fontData.data(), fontData.size()}});
     }
     FT_Done_Face(face);
     FT_Done_FreeType(library);

@@ -1,6 +1,6 @@
 #include "FontConverter.h"
 #include "Text.h"
-#include "../output/EngineNames.h"
+#include "../format/EngineNames.h"
 
 #include <algorithm>
 #include <climits>
@@ -261,6 +261,7 @@ bool FontConverter::checkRendering()
             err << given(*pageSizeText) << "." << std::endl;
             return false;
         }
+        pageImage = PixelBuffer(pageSize, pageSize);
     }
     return true;
 }

@@ -1,13 +1,17 @@
 #include "FontConverter.h"
 
-#include "../glyph/CharacterText.h"
+#include "../format/CharacterText.h"
 #include "../glyph/XOffsetWarnings.h"
-#include "../output/EngineNames.h"
-#include "../output/FontDataLayout.h"
+#include "../format/EngineNames.h"
+#include "../format/FontDataLayout.h"
 #include "../output/ImageFile.h"
+#include "../output/PackageTransaction.h"
+#include "CommitPause.h"
+#include "StopSignals.h"
 #include "Text.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <sys/stat.h>
 
@@ -55,6 +59,8 @@ bool FontConverter::init(int argc, const char* const* argv)
         err << "Error: Unable to load font " << fontFileName << std::endl;
         return false;
     }
+    // A glyph larger than a page is never drawn; the face need not render it.
+    fontFace->setLargestBitmap(TexturePage::largestGlyphSide(pageSize));
     if (codePage && !applyCodePage(std::move(codePage)))
         return false;
     if (name.empty())
@@ -241,12 +247,14 @@ bool FontConverter::exportSize(int32_t size, float glyphScale)
     }
     // The first page's name is known already; a name too long for the engine
     // fails before anything of this size is made.
-    if (!shaderNameFits(glyphkiln::pageName(name, 0, size)))
+    if (!shaderNameFits(pageName(name, 0, size)))
         return false;
 
     makeDirectories(outputDirectory);
     if (std::find(textureFormats.begin(), textureFormats.end(), "dds") != textureFormats.end())
         makeDirectories(ddsDirectory);
+    if (!lockOutput(outputDirectory))
+        return false;
     const std::string dataPath = outputDirectory + "/" + fontDataFileName(size);
     if (!fontData.open(dataPath)) {
         err << "Error: Unable to write \"" << dataPath << "\"." << std::endl;
@@ -254,7 +262,7 @@ bool FontConverter::exportSize(int32_t size, float glyphScale)
     }
 
     for (int32_t code = 0; code < 256; ++code) {
-        if (!exportCharacter(code)) {
+        if (stopRequested() || !exportCharacter(code)) {
             if (!errorPrinted)
                 err << "Error: Unable to export character " << describeCharacter(code) << "." << std::endl;
             fontData.close();
@@ -269,56 +277,126 @@ bool FontConverter::exportSize(int32_t size, float glyphScale)
     }
 
     // Every file of the size is complete on disk before any of them replaces an
-    // earlier one, so a failure leaves the previous package as it was.
+    // earlier one, and then all replace theirs together, so a failure leaves
+    // the previous package as it was.
     std::vector<StagedFile> staged;
-    if (!savePages(staged)) {
+    if (!savePages(staged) || !commitSize(size, staged)) {
         fontData.close();
         return false;
     }
-    if (!commitSize(size, staged))
-        return false;
+    fontData.close();
     for (const StagedFile& file : staged)
         out << "Wrote texture page \"" << describeOutput(file.finalPath()) << "\"." << std::endl;
     out << "Font exported successfully." << std::endl;
     return true;
 }
 
-// Moves the size's files into place; with -pk4 they are moved into the staging
-// tree and then go into the archive together.
+// True, after printing why, when a stop signal has arrived: the size's
+// temporary files go when their owners do, and no earlier file was touched.
+bool FontConverter::stopRequested()
+{
+    const int signal = StopSignals::received();
+    if (signal == 0)
+        return false;
+    if (!errorPrinted)
+        err << "Error: Stopped by " << StopSignals::name(signal) << "." << std::endl;
+    errorPrinted = true;
+    return true;
+}
+
+// One run at a time writes to a directory; a run that finds it locked says so
+// and waits. The holder removes what runs ended by force left behind.
+bool FontConverter::lockOutput(const std::string& directory)
+{
+    if (outputLock.holds(directory))
+        return true;
+    DirectoryLock::State state = outputLock.tryLock(directory);
+    if (state == DirectoryLock::State::busy) {
+        out << "Waiting for another run to finish writing to \"" << describeOutput(directory) << "\"." << std::endl;
+        state = outputLock.waitLock(directory) ? DirectoryLock::State::held : DirectoryLock::State::unavailable;
+        if (stopRequested())
+            return false;
+    }
+    if (state == DirectoryLock::State::held)
+        removeLeftoverTemporaries(directory);
+    return true;
+}
+
+// Puts the font-data file and the pages in place in one transaction, which
+// also removes the stale pages of this name and size.
 bool FontConverter::commitSize(int32_t size, std::vector<StagedFile>& staged)
 {
-    const std::string dataPath = fontData.path();
-    const bool dataCommitted = fontData.commit();
-    fontData.close();
-    if (!dataCommitted) {
-        err << "Error: Unable to write \"" << describeOutput(dataPath) << "\"." << std::endl;
+    pauseBeforeCommit();
+    if (stopRequested())
         return false;
-    }
-    for (StagedFile& file : staged) {
-        if (!file.commit()) {
-            err << "Error: Unable to write texture page \"" << describeOutput(file.finalPath()) << "\"." << std::endl;
-            return false;
-        }
-    }
-    if (!archive)
+    if (archive)
+        return commitToArchive(size, staged);
+    PackageTransaction transaction;
+    transaction.replace(*fontData.stagedFile());
+    for (StagedFile& file : staged)
+        transaction.replace(file);
+    for (const std::string& path : stalePages(staged))
+        transaction.remove(path);
+    if (transaction.commit())
         return true;
+    const std::string& path = transaction.failedPath();
+    if (transaction.failedRemoval())
+        err << "Error: Unable to remove the earlier texture page \"" << path << "\"." << std::endl;
+    else if (path == fontData.path())
+        err << "Error: Unable to write \"" << path << "\"." << std::endl;
+    else
+        err << "Error: Unable to write texture page \"" << path << "\"." << std::endl;
+    return false;
+}
+
+// With -pk4 the size's files are moved into the private staging tree and then
+// go into the archive together, with the size's stale pages taken out.
+bool FontConverter::commitToArchive(int32_t size, std::vector<StagedFile>& staged)
+{
+    const std::string dataPath = fontData.path();
     std::vector<PackageArchive::Entry> entries = {{entryName(dataPath), dataPath}};
-    for (const StagedFile& file : staged)
+    bool moved = fontData.commit();
+    for (StagedFile& file : staged) {
+        moved = moved && file.commit();
         entries.push_back({entryName(file.finalPath()), file.finalPath()});
+    }
     const std::string fontDirectory = entryName(outputDirectory) + "/";
     const std::string ddsFontDirectory = entryName(ddsDirectory) + "/";
     const auto stalePage = [&](const std::string& entry) {
         for (const std::string& directory : {fontDirectory, ddsFontDirectory})
             if (entry.compare(0, directory.size(), directory) == 0 &&
-                isPageFileOf(entry.substr(directory.size()), name, size))
+                isPageFileName(entry.substr(directory.size()), name, size, textureFormats))
                 return true;
         return false;
     };
-    if (!archive->replace(entries, stalePage)) {
-        err << "Error: Unable to write \"" << archive->path() << "\"." << std::endl;
-        return false;
+    if (moved && archive->replace(entries, stalePage))
+        return true;
+    err << "Error: Unable to write \"" << archive->path() << "\"." << std::endl;
+    return false;
+}
+
+// Pages of this name and size in the directories the size writes to that the
+// size does not write now: other indices, other formats. A package must not
+// keep pages of an earlier run beside the new ones.
+std::vector<std::string> FontConverter::stalePages(const std::vector<StagedFile>& staged) const
+{
+    std::set<std::string> written;
+    std::set<std::string> directories = {outputDirectory};
+    for (const StagedFile& file : staged) {
+        written.insert(file.finalPath());
+        directories.insert(std::filesystem::path(file.finalPath()).parent_path().string());
     }
-    return true;
+    std::vector<std::string> stale;
+    for (const std::string& directory : directories) {
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(directory, ignored)) {
+            const std::string path = directory + "/" + entry.path().filename().string();
+            if (entry.is_regular_file(ignored) && !entry.is_symlink(ignored) && written.count(path) == 0 &&
+                isPageFileName(entry.path().filename().string(), name, fontFace->getPointSize(), textureFormats))
+                stale.push_back(path);
+        }
+    }
+    return stale;
 }
 
 // A path of the output as the run's lines show it: the path itself, or for an
@@ -339,16 +417,27 @@ std::string FontConverter::entryName(const std::string& path) const
 bool FontConverter::savePages(std::vector<StagedFile>& staged)
 {
     staged.reserve(pages.size() * textureFormats.size());
-    for (const TexturePage& page : pages) {
-        // Each page is drawn once, for all its formats, and let go before the next.
-        const std::unique_ptr<PixelBuffer> image = page.render();
+    // Each page is drawn once, for all its formats, into the one buffer that
+    // all pages share: erasing a page's glyphs costs less than a blank page.
+    auto saveFormats = [&](const TexturePage& page) {
         for (const std::string& format : textureFormats) {
             staged.emplace_back((format == "dds" ? ddsDirectory : outputDirectory) + "/" + page.getName() + "." + format);
-            if (!saveImageFile(*image, staged.back())) {
-                err << "Error: Unable to write texture page \"" << staged.back().finalPath() << "\"." << std::endl;
+            if (!saveImageFile(pageImage, staged.back())) {
+                err << "Error: Unable to write texture page \"" << describeOutput(staged.back().finalPath()) << "\"."
+                    << std::endl;
                 return false;
             }
         }
+        return true;
+    };
+    for (const TexturePage& page : pages) {
+        if (stopRequested())
+            return false;
+        page.draw(pageImage);
+        const bool saved = saveFormats(page);
+        page.erase(pageImage);
+        if (!saved)
+            return false;
     }
     return true;
 }
@@ -375,11 +464,11 @@ bool FontConverter::exportCharacter(int32_t code)
         }
     }
     if (chosen == nullptr) {
-        const std::string pageName = glyphkiln::pageName(name, int32_t(pages.size()), exportingSize);
-        if (!shaderNameFits(pageName))
+        const std::string newName = pageName(name, int32_t(pages.size()), exportingSize);
+        if (!shaderNameFits(newName))
             return false;
         pages.emplace_back(pageSize);
-        pages.back().setName(pageName);
+        pages.back().setName(newName);
         chosen = &pages.back();
     }
 

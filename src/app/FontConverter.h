@@ -5,6 +5,7 @@
 #include "../glyph/FontEngine.h"
 #include "../glyph/FontFace.h"
 #include "../glyph/XOffsetFix.h"
+#include "../output/DirectoryLock.h"
 #include "../output/FontDataWriter.h"
 #include "../output/PackageArchive.h"
 #include "../output/TemporaryTree.h"
@@ -99,6 +100,10 @@ private:
     bool applyCodePage(std::unique_ptr<CodePage> codePage);
     bool shaderNameFits(const std::string& pageName);
     bool savePages(std::vector<StagedFile>& staged);
+    bool stopRequested();
+    bool lockOutput(const std::string& directory);
+    bool commitToArchive(int32_t size, std::vector<StagedFile>& staged);
+    std::vector<std::string> stalePages(const std::vector<StagedFile>& staged) const;
 
     std::ostream& out;
     std::ostream& err;
@@ -107,6 +112,11 @@ private:
     int32_t exportingSize = 0;
     std::unique_ptr<PackageArchive> archive;
     std::unique_ptr<TemporaryTree> staging;
+    /// The output directories this run writes to, locked until it ends.
+    DirectoryLock outputLock;
+    /// The one buffer every page of the run is drawn into; blank between pages.
+    /// Made again when -pageSize is read.
+    PixelBuffer pageImage{defaultPageSize, defaultPageSize};
 };
 
 } // namespace glyphkiln

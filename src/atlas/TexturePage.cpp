@@ -1,14 +1,9 @@
 #include "TexturePage.h"
 
-namespace glyphkiln {
+#include <algorithm>
+#include <cstring>
 
-bool isPageSize(int32_t size)
-{
-    for (int32_t allowed : pageSizes)
-        if (size == allowed)
-            return true;
-    return false;
-}
+namespace glyphkiln {
 
 TexturePage::TexturePage(int32_t pageSize) : size(pageSize)
 {
@@ -20,6 +15,13 @@ Rect TexturePage::cellOf(const Rect& bounds)
     Rect cell = bounds;
     cell.growToPowerOfTwo(glyphMargin, glyphMargin);
     return cell;
+}
+
+// The cell grows by the margin before it is rounded up to a power of two, so a
+// side of up to the page's size less the margin still gives a cell of one page.
+int32_t TexturePage::largestGlyphSide(int32_t pageSize)
+{
+    return pageSize - glyphMargin;
 }
 
 int32_t TexturePage::findFreeRect(const RenderedGlyph& glyph) const
@@ -64,11 +66,32 @@ Rect TexturePage::place(const RenderedGlyph& glyph)
 std::unique_ptr<PixelBuffer> TexturePage::render() const
 {
     auto image = std::make_unique<PixelBuffer>(size, size);
-    // Glyphs are drawn white on transparent black.
-    image->setGreyscale(true);
-    for (const Placed& entry : placed)
-        entry.glyph.copyTo(*image, entry.x, entry.y);
+    draw(*image);
     return image;
+}
+
+void TexturePage::draw(PixelBuffer& image) const
+{
+    // Glyphs are drawn white on transparent black.
+    image.setGreyscale(true);
+    for (const Placed& entry : placed)
+        entry.glyph.copyTo(image, entry.x, entry.y);
+}
+
+void TexturePage::erase(PixelBuffer& image) const
+{
+    // A glyph writes every pixel of its bounds that lies on the page, blank
+    // ones included, and nothing else.
+    for (const Placed& entry : placed) {
+        const Rect bounds = entry.glyph.bounds();
+        const int32_t width = std::min(bounds.width, image.width() - entry.x);
+        const int32_t height = std::min(bounds.height, image.height() - entry.y);
+        if (width <= 0)
+            continue;
+        for (int32_t row = 0; row < height; ++row)
+            std::memset(image.data() + (size_t(entry.y + row) * size_t(image.width()) + size_t(entry.x)) * 4, 0,
+                        size_t(width) * 4);
+    }
 }
 
 } // namespace glyphkiln

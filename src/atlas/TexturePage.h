@@ -1,7 +1,8 @@
 #pragma once
 
 #include "../glyph/RenderedGlyph.h"
-#include "Rect.h"
+#include "../format/PageLayout.h"
+#include "../format/Rect.h"
 
 #include <memory>
 #include <string>
@@ -9,19 +10,13 @@
 
 namespace glyphkiln {
 
-/// Width and height of a texture page, in pixels, unless the run asks for larger ones.
-const int32_t defaultPageSize = 256;
-/// The page sizes a run may choose; all are powers of two, so cells tile them.
-const int32_t pageSizes[] = {256, 512, 1024, 2048};
-/// True when `size` is one of `pageSizes`.
-bool isPageSize(int32_t size);
 /// Pixels added to each side of a glyph before its cell is rounded up to a power of two.
 const int32_t glyphMargin = 5;
 
-/// A square RGBA page (256 × 256 unless made larger) that glyphs are packed into, best-area fit over a list
-/// of free rectangles. The page keeps its glyphs and their places and draws its
-/// image only when asked, so a size with many pages never holds all their
-/// pixels at once.
+/// A square RGBA page (256 × 256 unless made larger) that glyphs are packed
+/// into, best-area fit over a list of free rectangles. The page keeps its
+/// glyphs and their places and draws its image only when asked, so a size with
+/// many pages never holds all their pixels at once.
 class TexturePage {
 public:
     /// A blank page of `size` × `size` pixels whose only free rectangle is the whole page.
@@ -37,6 +32,12 @@ public:
     int32_t height() const { return size; }
     /// A new page image: blank, with every placed glyph copied to its place.
     std::unique_ptr<PixelBuffer> render() const;
+    /// Copies every placed glyph to its place on `image`, which must be blank
+    /// (all bytes 0) and the page's size: the page image without a new buffer.
+    void draw(PixelBuffer& image) const;
+    /// Makes `image` blank again after `draw`, clearing only what it drew, so
+    /// one buffer serves page after page.
+    void erase(PixelBuffer& image) const;
     /// The free rectangles, in the order they were added.
     const std::vector<Rect>& getFreeRects() const { return freeRects; }
 
@@ -50,6 +51,8 @@ public:
     /// Appends a free rectangle.
     void addFreeRect(const Rect& rect) { freeRects.push_back(rect); }
 
+    /// The widest and tallest glyph image that a blank page of `pageSize` holds.
+    static int32_t largestGlyphSide(int32_t pageSize = defaultPageSize);
     /// The cell a glyph of this size claims: its bounds grown by the margin to powers of two.
     static Rect cellOf(const Rect& bounds);
 

@@ -1,10 +1,11 @@
 #include "FontFace.h"
 
-#include "CharacterText.h"
+#include "../format/CharacterText.h"
 #include "RenderedGlyph.h"
-#include "../output/EngineNames.h"
+#include "../format/EngineNames.h"
 
 #include <ostream>
+#include <sys/stat.h>
 
 namespace glyphkiln {
 
@@ -25,6 +26,13 @@ std::string baseNameWithoutExtension(const std::string& path)
 FontFace::FontFace(FT_Library library, const std::string& fontPath) : path(fontPath)
 {
     clearError();
+    // Only a regular file is a font: opening a FIFO would wait for a writer
+    // forever, and a directory or a device holds no font.
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = FT_Err_Cannot_Open_Resource;
+        return;
+    }
     error = FT_New_Face(library, path.c_str(), 0, &face);
     if (error != 0)
         face = nullptr;
@@ -93,7 +101,7 @@ std::shared_ptr<const GlyphBitmap> FontFace::loadGlyph(uint32_t glyphIndex)
 {
     auto& loaded = loadedGlyphs[glyphIndex];
     if (!loaded)
-        loaded = GlyphBitmap::load(face, glyphIndex);
+        loaded = GlyphBitmap::load(face, glyphIndex, largestBitmap);
     return loaded;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CodePage.h"
+#include "../format/CodePage.h"
 #include "FreeTypeStatus.h"
 #include "RenderedGlyph.h"
 #include "XOffsetFix.h"
@@ -41,6 +41,10 @@ public:
     /// stands in when the family name has no letter or digit, then "font".
     std::string getDefaultFontName(size_t maxLength) const;
 
+    /// Glyphs whose bitmap is wider or taller than `side` pixels are loaded
+    /// for their metrics only, without rendering; unlimited by default.
+    void setLargestBitmap(int32_t side) { largestBitmap = side; }
+
     /// One glyph at the current size with the blank columns of the fix type; null
     /// when it cannot be loaded. The engine renders each glyph once per size.
     std::unique_ptr<RenderedGlyph> renderGlyph(uint32_t glyphIndex, XOffsetFix fixType);
@@ -62,6 +66,7 @@ private:
 
     FT_Face face = nullptr;
     float pointSize = 0;
+    int32_t largestBitmap = GlyphBitmap::unlimited;
     int32_t maxNegativeXOffset = 0;
     int32_t negativeXOffsetCount = 0;
     int32_t positiveXOffsetCount = 0;

@@ -37,57 +37,104 @@ FT_Int32 glyphLoadFlags(FT_Face face)
     return FT_LOAD_RENDER;
 }
 
+namespace {
+
+// The renderer works in 16-bit pixel coordinates and refuses, before it does any
+// work, an outline whose box reaches beyond them.
+bool beyondRenderer(const FT_GlyphSlot slot)
+{
+    const int64_t left = slot->bitmap_left;
+    const int64_t top = slot->bitmap_top;
+    return left < -0x8000 || left + int64_t(slot->bitmap.width) > 0x7FFF || top > 0x7FFF ||
+           top - int64_t(slot->bitmap.rows) < -0x8000;
+}
+
+} // namespace
+
+// The engine loads the glyph without rendering it and presets the slot's
+// bitmap box and metrics to exactly those rendering would give. Only a glyph
+// whose box is small enough to be used is then rendered: a glyph larger than
+// any page is known from its box alone, and would otherwise cost its full
+// bitmap in time and memory only to be left out.
+bool GlyphBitmap::loadAndRender(FT_Face face, uint32_t glyphIndex, int32_t largestSide)
+{
+    const FT_Int32 flags = glyphLoadFlags(face);
+    error = FT_Load_Glyph(face, glyphIndex, flags & ~FT_LOAD_RENDER);
+    if (error != 0)
+        return false;
+    const FT_GlyphSlot slot = face->glyph;
+    const bool fits = slot->bitmap.width <= unsigned(largestSide) && slot->bitmap.rows <= unsigned(largestSide);
+    // The same condition under which loading with the flags would have rendered.
+    const bool renders = (flags & FT_LOAD_RENDER) != 0 && (flags & FT_LOAD_NO_SCALE) == 0 &&
+                         slot->format != FT_GLYPH_FORMAT_BITMAP && slot->format != FT_GLYPH_FORMAT_COMPOSITE;
+    if (renders && (fits || beyondRenderer(slot))) {
+        FT_Render_Mode mode = FT_LOAD_TARGET_MODE(flags);
+        if (mode == FT_RENDER_MODE_NORMAL && (flags & FT_LOAD_MONOCHROME) != 0)
+            mode = FT_RENDER_MODE_MONO;
+        error = FT_Render_Glyph(slot, mode);
+        if (error != 0)
+            return false;
+    }
+    return fits;
+}
+
 // Anti-aliased outlines arrive as 8-bit coverage already; bitmap fonts and
 // embedded bitmaps (1, 2 or 4 bits per pixel, or rows stored bottom-up) are
 // converted by the engine and their levels stretched to 0..255.
-std::shared_ptr<const GlyphBitmap> GlyphBitmap::load(FT_Face face, uint32_t glyphIndex)
+std::shared_ptr<const GlyphBitmap> GlyphBitmap::load(FT_Face face, uint32_t glyphIndex, int32_t largestSide)
 {
     auto glyph = std::make_shared<GlyphBitmap>();
-    glyph->error = FT_Load_Glyph(face, glyphIndex, glyphLoadFlags(face));
+    const bool rendered = glyph->loadAndRender(face, glyphIndex, largestSide);
     if (glyph->error != 0)
         return glyph;
     const FT_GlyphSlot slot = face->glyph;
-    const FT_Bitmap& source = slot->bitmap;
-    glyph->width = int32_t(source.width);
-    glyph->rows = int32_t(source.rows);
+    glyph->width = int32_t(slot->bitmap.width);
+    glyph->rows = int32_t(slot->bitmap.rows);
     glyph->left = slot->bitmap_left;
     glyph->top = slot->bitmap_top;
     glyph->advance = slot->advance.x;
-    if (glyph->width == 0 || glyph->rows == 0)
-        return glyph;
+    if (rendered)
+        glyph->keepCoverage(slot);
+    return glyph;
+}
+
+void GlyphBitmap::keepCoverage(FT_GlyphSlot slot)
+{
+    const FT_Bitmap& source = slot->bitmap;
+    if (width == 0 || rows == 0)
+        return;
     // A BDF glyph may declare its box and give no bitmap rows; the engine then
     // hands out a bitmap of that size without a buffer, which it cannot convert
     // either. The glyph keeps its box and has no coverage.
     if (source.buffer == nullptr)
-        return glyph;
-    glyph->plain = size_t(glyph->width) * size_t(glyph->rows) <= largestPlainBitmap;
+        return;
+    plain = size_t(width) * size_t(rows) <= largestPlainBitmap;
 
     // Encoded into a buffer of the largest possible size, then kept at its own size.
-    const std::unique_ptr<uint8_t[]> encoded(new uint8_t[2 * size_t(glyph->width) * size_t(glyph->rows)]);
+    const std::unique_ptr<uint8_t[]> encoded(new uint8_t[2 * size_t(width) * size_t(rows)]);
     uint8_t* end = encoded.get();
     if (source.pixel_mode == FT_PIXEL_MODE_GRAY && source.num_grays == 256 && source.pitch >= 0) {
-        for (int32_t r = 0; r < glyph->rows; ++r)
-            end = glyph->encodeRow(source.buffer + size_t(r) * size_t(source.pitch), end);
-        glyph->runs.assign(encoded.get(), end);
-        glyph->hasCoverage = true;
-        return glyph;
+        for (int32_t r = 0; r < rows; ++r)
+            end = encodeRow(source.buffer + size_t(r) * size_t(source.pitch), end);
+        runs.assign(encoded.get(), end);
+        hasCoverage = true;
+        return;
     }
     FT_Bitmap converted;
     FT_Bitmap_Init(&converted);
     if (FT_Bitmap_Convert(slot->library, &source, &converted, 1) == 0 && converted.buffer != nullptr) {
         const unsigned levels = converted.num_grays > 1 ? converted.num_grays - 1 : 1;
-        std::vector<uint8_t> row(size_t(glyph->width));
-        for (int32_t r = 0; r < glyph->rows; ++r) {
+        std::vector<uint8_t> row(static_cast<size_t>(width));
+        for (int32_t r = 0; r < rows; ++r) {
             const uint8_t* in = converted.buffer + size_t(r) * size_t(converted.pitch);
             for (size_t c = 0; c < row.size(); ++c)
                 row[c] = uint8_t(std::min(255u, in[c] * 255u / levels));
-            end = glyph->encodeRow(row.data(), end);
+            end = encodeRow(row.data(), end);
         }
-        glyph->runs.assign(encoded.get(), end);
-        glyph->hasCoverage = true;
+        runs.assign(encoded.get(), end);
+        hasCoverage = true;
     }
     FT_Bitmap_Done(slot->library, &converted);
-    return glyph;
 }
 
 // Appends the runs of one row to `out` and returns the end of what it wrote: at

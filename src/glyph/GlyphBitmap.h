@@ -16,8 +16,14 @@ namespace glyphkiln {
 /// encoded: mostly runs of 0 and 255, a tenth of its plain size.
 class GlyphBitmap {
 public:
-    /// Loads and renders the glyph with the load flags of its face's format.
-    static std::shared_ptr<const GlyphBitmap> load(FT_Face face, uint32_t glyphIndex);
+    /// Loads the glyph with the load flags of its face's format. A glyph whose
+    /// bitmap would be wider or taller than `largestSide` keeps its box and
+    /// metrics but is neither rendered nor encoded: it has no coverage.
+    static std::shared_ptr<const GlyphBitmap> load(FT_Face face, uint32_t glyphIndex,
+                                                   int32_t largestSide = unlimited);
+
+    /// No limit on the size of a rendered bitmap.
+    static const int32_t unlimited = INT32_MAX;
 
     int32_t error = 0;  ///< the engine's result of loading the glyph; 0 means loaded
     int32_t width = 0;  ///< bitmap columns
@@ -26,7 +32,8 @@ public:
     int32_t top = 0;    ///< the slot's bitmap_top: pixels from the baseline up to row 0
     FT_Pos advance = 0; ///< the slot's advance.x, in 26.6 fixed point
     /// False when the engine could not convert the bitmap to coverage (colour
-    /// bitmaps, for one); such a glyph is drawn transparent black.
+    /// bitmaps, for one) or the bitmap was too large to render; such a glyph
+    /// is drawn transparent black.
     bool hasCoverage = false;
 
     /// Reads the coverage one row after another, from the top row, as pixels.
@@ -44,6 +51,8 @@ public:
     };
 
 private:
+    bool loadAndRender(FT_Face face, uint32_t glyphIndex, int32_t largestSide);
+    void keepCoverage(FT_GlyphSlot slot);
     uint8_t* encodeRow(const uint8_t* row, uint8_t* out) const;
 
     bool plain = false;

@@ -67,7 +67,7 @@ void RenderedGlyph::copyTo(PixelBuffer& page, int32_t x, int32_t y) const
             continue;
         }
         std::memset(out, 0, size_t(blank) * 4);
-        // Pixel buffers come from operator new, aligned for 4-byte pixels.
+        // Pixel buffers come from the allocator, aligned for 4-byte pixels.
         reader.next(reinterpret_cast<uint32_t*>(out + size_t(blank) * 4), drawn, white, alphaOne);
     }
 }

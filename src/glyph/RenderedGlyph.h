@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../atlas/Rect.h"
-#include "../output/PixelBuffer.h"
+#include "../format/Rect.h"
+#include "../format/PixelBuffer.h"
 #include "GlyphBitmap.h"
 #include "XOffsetFix.h"
 

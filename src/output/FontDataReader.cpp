@@ -1,5 +1,7 @@
 #include "FontDataReader.h"
 
+#include "../format/LittleEndian.h"
+
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -8,22 +10,14 @@ namespace glyphkiln {
 
 namespace {
 
-uint32_t readWord(const uint8_t* bytes)
-{
-    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
-}
-
 int32_t readInt(const uint8_t* bytes)
 {
-    return int32_t(readWord(bytes));
+    return int32_t(readLittleEndian32(bytes));
 }
 
 float readFloat(const uint8_t* bytes)
 {
-    const uint32_t bits = readWord(bytes);
-    float value;
-    std::memcpy(&value, &bits, 4);
-    return value;
+    return readLittleEndianFloat(bytes);
 }
 
 std::string readFixedString(const uint8_t* bytes, size_t width)
@@ -49,7 +43,7 @@ GlyphRecord FontDataReader::parseRecord(const uint8_t* bytes)
     record.t = readFloat(bytes + 32);
     record.s2 = readFloat(bytes + 36);
     record.t2 = readFloat(bytes + 40);
-    record.glyph = readWord(bytes + 44);
+    record.glyph = readLittleEndian32(bytes + 44);
     record.shaderName = readFixedString(bytes + shaderNameOffset, shaderNameBytes);
     return record;
 }

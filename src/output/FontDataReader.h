@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../atlas/GlyphRecord.h"
-#include "FontDataLayout.h"
+#include "../format/GlyphRecord.h"
+#include "../format/FontDataLayout.h"
 
 #include <array>
 #include <cstdint>

@@ -1,5 +1,7 @@
 #include "FontDataWriter.h"
 
+#include "../format/LittleEndian.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -15,22 +17,15 @@ bool FontDataWriter::open(const std::string& path)
 
 namespace {
 
-// Appends a little-endian 32-bit value to a record being assembled.
+// Appends a 32-bit field to a record being assembled.
 uint8_t* putInt(uint8_t* out, int32_t value)
 {
-    const uint32_t bits = uint32_t(value);
-    out[0] = uint8_t(bits);
-    out[1] = uint8_t(bits >> 8);
-    out[2] = uint8_t(bits >> 16);
-    out[3] = uint8_t(bits >> 24);
-    return out + 4;
+    return putLittleEndian32(out, uint32_t(value));
 }
 
 uint8_t* putFloat(uint8_t* out, float value)
 {
-    uint32_t bits;
-    std::memcpy(&bits, &value, 4);
-    return putInt(out, int32_t(bits));
+    return putLittleEndianFloat(out, value);
 }
 
 // Appends exactly `width` bytes: the text's first bytes, then zeros.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../atlas/GlyphRecord.h"
-#include "FontDataLayout.h"
+#include "../format/GlyphRecord.h"
+#include "../format/FontDataLayout.h"
 #include "StagedFile.h"
 
 #include <cstdint>
@@ -34,6 +34,8 @@ public:
     bool commit();
     /// Closes the file; an uncommitted file is removed.
     void close();
+    /// The staged file being written; null before `open` and after `close`.
+    StagedFile* stagedFile() { return file.get(); }
     /// The path given to `open`.
     const std::string& path() const;
 

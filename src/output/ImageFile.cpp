@@ -1,5 +1,6 @@
 #include "ImageFile.h"
 
+#include "DdsWriter.h"
 #include "Pixels.h"
 #include "TgaWriter.h"
 
@@ -7,6 +8,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace glyphkiln {
 
@@ -17,16 +19,16 @@ ILenum typeFromPath(const std::string& path)
     return ilTypeFromExt(path.c_str());
 }
 
-// True when the path ends in ".tga" in any case, the extension the image
-// library reads as TGA and the one the tool writes without it.
-bool isTgaPath(const std::string& path)
+// The path's extension in lower case; empty when its file name has none.
+std::string extensionOf(const std::string& path)
 {
-    if (path.size() < 4 || path[path.size() - 4] != '.')
-        return false;
-    std::string extension = path.substr(path.size() - 3);
+    const size_t dot = path.find_last_of("./");
+    if (dot == std::string::npos || path[dot] != '.')
+        return "";
+    std::string extension = path.substr(dot + 1);
     for (char& c : extension)
         c = char(std::tolower(static_cast<unsigned char>(c)));
-    return extension == "tga";
+    return extension;
 }
 
 // Creates the staged file and fills it through `write`; a failed write leaves
@@ -50,6 +52,19 @@ bool isRgba8(const Image& image)
            ilGetInteger(IL_IMAGE_TYPE) == IL_UNSIGNED_BYTE;
 }
 
+// Turns `height` rows of `stride` bytes upside down in place.
+void flipRows(uint8_t* pixels, size_t stride, int32_t height)
+{
+    std::vector<uint8_t> row(stride);
+    for (int32_t top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+        uint8_t* upper = pixels + size_t(top) * stride;
+        uint8_t* lower = pixels + size_t(bottom) * stride;
+        std::memcpy(row.data(), upper, stride);
+        std::memcpy(upper, lower, stride);
+        std::memcpy(lower, row.data(), stride);
+    }
+}
+
 // The image library leaves the high bytes of the TGA header's x and y origin
 // uninitialised, so the same image would give different files from run to run.
 // Both origins are 0.
@@ -61,16 +76,11 @@ bool clearTgaOrigin(std::FILE* stream)
            std::fseek(stream, end, SEEK_SET) == 0;
 }
 
-// Writes the image upside down in the format `type`. RGBA images, every page
-// the converter makes, go to TGA through the tool's own writer; anything else
-// goes through the image library from a flipped copy.
-bool writeTo(const Image& image, ILenum type, std::FILE* stream)
+// Writes an image that is already upside down through the image library in
+// the format `type`.
+bool writeThroughLibrary(const Image& flipped, ILenum type, std::FILE* stream)
 {
-    if (type == IL_TGA && isRgba8(image))
-        return writeTga(image.data(), image.width(), image.height(), false, stream);
-    Image copy(image);
-    if (!copy.flip())
-        return false;
+    flipped.bind();
     if (type == IL_DDS) {
         // The engine samples mipmaps of GUI textures but uploads only the
         // levels a DDS file holds, so every level is written.
@@ -82,11 +92,35 @@ bool writeTo(const Image& image, ILenum type, std::FILE* stream)
     return type != IL_TGA || clearTgaOrigin(stream);
 }
 
+// Writes RGBA pixels, row 0 first, in the format the final path's extension
+// names. TGA, and DDS of a page size, are the tool's own writers; any other
+// format gets the pixels upside down in a library image.
+bool saveRgba(const uint8_t* pixels, int32_t width, int32_t height, bool greyscale, StagedFile& file)
+{
+    const std::string extension = extensionOf(file.finalPath());
+    if (extension == "tga")
+        return writeStaged(file, [&](std::FILE* stream) { return writeTga(pixels, width, height, greyscale, stream); });
+    if (extension == "dds" && isDdsPageSize(width, height))
+        return writeStaged(file, [&](std::FILE* stream) { return writeDds(pixels, width, stream); });
+    const ILenum type = typeFromPath(file.finalPath());
+    if (type == IL_TYPE_UNKNOWN)
+        return false;
+    Image flipped;
+    if (!flipped.defineRgba(uint32_t(width), uint32_t(height)) || flipped.data() == nullptr)
+        return false;
+    const size_t stride = size_t(width) * 4;
+    uint8_t* out = flipped.data();
+    for (int32_t row = height - 1; row >= 0; --row, out += stride)
+        std::memcpy(out, pixels + size_t(row) * stride, stride);
+    return writeStaged(file, [&](std::FILE* stream) { return writeThroughLibrary(flipped, type, stream); });
+}
+
 } // namespace
 
 bool canWriteImageFormat(const std::string& extension)
 {
-    if (isTgaPath("page." + extension))
+    const std::string lower = extensionOf("page." + extension);
+    if (lower == "tga" || lower == "dds")
         return true;
     const ILenum type = typeFromPath("page." + extension);
     if (type == IL_TYPE_UNKNOWN)
@@ -95,7 +129,7 @@ bool canWriteImageFormat(const std::string& extension)
     if (scratch == nullptr)
         return false;
     auto probe = createBlankImage(4, 4);
-    const bool written = writeTo(*probe, type, scratch);
+    const bool written = writeThroughLibrary(*probe, type, scratch);
     std::fclose(scratch);
     while (ilGetError() != IL_NO_ERROR) {
     }
@@ -104,23 +138,21 @@ bool canWriteImageFormat(const std::string& extension)
 
 bool saveImageFile(const Image& image, StagedFile& file)
 {
+    if (isRgba8(image))
+        return saveRgba(image.data(), image.width(), image.height(), false, file);
     const ILenum type = typeFromPath(file.finalPath());
     if (type == IL_TYPE_UNKNOWN)
         return false;
-    return writeStaged(file, [&](std::FILE* stream) { return writeTo(image, type, stream); });
+    Image flipped(image);
+    if (flipped.data() == nullptr)
+        return false;
+    flipRows(flipped.data(), size_t(flipped.width()) * flipped.bytesPerPixel(), flipped.height());
+    return writeStaged(file, [&](std::FILE* stream) { return writeThroughLibrary(flipped, type, stream); });
 }
 
 bool saveImageFile(const PixelBuffer& pixels, StagedFile& file)
 {
-    if (isTgaPath(file.finalPath()))
-        return writeStaged(file, [&](std::FILE* stream) {
-            return writeTga(pixels.data(), pixels.width(), pixels.height(), pixels.isGreyscale(), stream);
-        });
-    Image image;
-    if (!image.defineRgba(uint32_t(pixels.width()), uint32_t(pixels.height())) || image.data() == nullptr)
-        return false;
-    std::memcpy(image.data(), pixels.data(), size_t(pixels.width()) * size_t(pixels.height()) * 4);
-    return saveImageFile(image, file);
+    return saveRgba(pixels.data(), pixels.width(), pixels.height(), pixels.isGreyscale(), file);
 }
 
 std::unique_ptr<Image> loadImageFile(const std::string& path, bool* fileHadAlpha)

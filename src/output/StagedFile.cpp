@@ -1,6 +1,9 @@
 #include "StagedFile.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -22,12 +25,42 @@ mode_t newFileMode()
     return mode;
 }
 
+// The random part that mkstemp puts in place of "XXXXXX".
+const size_t randomLength = 6;
+
 std::string temporaryTemplate(const std::string& finalPath)
 {
     const size_t slash = finalPath.find_last_of('/');
     const std::string directory = slash == std::string::npos ? "" : finalPath.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? finalPath : finalPath.substr(slash + 1);
-    return directory + "." + base + ".XXXXXX";
+    return directory + "." + base + "." + std::string(randomLength, 'X');
+}
+
+// Creates an empty file under a new temporary name for `finalPath`: its open
+// descriptor and, in `name`, its path; -1 and an empty name on failure.
+int createTemporary(const std::string& finalPath, std::string& name)
+{
+    name = temporaryTemplate(finalPath);
+    std::vector<char> buffer(name.begin(), name.end());
+    buffer.push_back('\0');
+    const int descriptor = mkstemp(buffer.data());
+    name = descriptor < 0 ? "" : buffer.data();
+    return descriptor;
+}
+
+// As above, closed at once: a placeholder that reserves the name.
+std::string createPlaceholder(const std::string& finalPath)
+{
+    std::string name;
+    const int descriptor = createTemporary(finalPath, name);
+    if (descriptor >= 0)
+        close(descriptor);
+    return name;
+}
+
+bool isRandomCharacter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
 } // namespace
@@ -65,13 +98,9 @@ StagedFile::~StagedFile()
 bool StagedFile::create()
 {
     discard();
-    std::string name = temporaryTemplate(target);
-    std::vector<char> buffer(name.begin(), name.end());
-    buffer.push_back('\0');
-    const int descriptor = mkstemp(buffer.data());
+    const int descriptor = createTemporary(target, temporary);
     if (descriptor < 0)
         return false;
-    temporary = buffer.data();
     committed = false;
     failed = fchmod(descriptor, newFileMode()) != 0;
     file = fdopen(descriptor, "wb");
@@ -120,6 +149,68 @@ void StagedFile::discard()
         std::remove(temporary.c_str());
     temporary.clear();
     failed = false;
+}
+
+// A new name is taken with mkstemp and freed again just before the link, which
+// then fails only if another process took the name in that moment; a few tries
+// get past that.
+std::string keepAside(const std::string& path, bool& moved)
+{
+    moved = false;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const std::string kept = createPlaceholder(path);
+        if (kept.empty())
+            return "";
+        std::remove(kept.c_str());
+        if (link(path.c_str(), kept.c_str()) == 0)
+            return kept;
+        if (errno != EEXIST)
+            break;
+    }
+    // No hard links here (FAT, for one, or a file of another user where links
+    // to it are protected): the file itself is moved onto a placeholder name.
+    const std::string kept = createPlaceholder(path);
+    if (kept.empty())
+        return "";
+    if (std::rename(path.c_str(), kept.c_str()) != 0) {
+        std::remove(kept.c_str());
+        return "";
+    }
+    moved = true;
+    return kept;
+}
+
+bool isTemporaryFileName(const std::string& name)
+{
+    // "." + base + "." + random characters, and the base has an extension.
+    if (name.size() < 1 + 3 + 1 + randomLength || name[0] != '.' || name[1] == '.')
+        return false;
+    const size_t dot = name.size() - randomLength - 1;
+    if (name[dot] != '.')
+        return false;
+    for (size_t i = dot + 1; i < name.size(); ++i)
+        if (!isRandomCharacter(name[i]))
+            return false;
+    const std::string base = name.substr(1, dot - 1);
+    const size_t extension = base.find_last_of('.');
+    return extension != std::string::npos && extension > 0 && extension + 1 < base.size();
+}
+
+void removeLeftoverTemporaries(const std::string& directory)
+{
+    DIR* listing = opendir(directory.c_str());
+    if (listing == nullptr)
+        return;
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = readdir(listing))
+        if (isTemporaryFileName(entry->d_name))
+            leftovers.push_back(directory + "/" + entry->d_name);
+    closedir(listing);
+    for (const std::string& path : leftovers) {
+        struct stat info;
+        if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            std::remove(path.c_str());
+    }
 }
 
 } // namespace glyphkiln

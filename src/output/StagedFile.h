@@ -43,4 +43,19 @@ private:
     bool committed = false;
 };
 
+/// Keeps the file at `path` aside under a new temporary name beside it, in the
+/// staged files' naming pattern: as a second hard link where the file system
+/// allows one (the file stays at its path), else by moving it there. Returns
+/// the temporary path, empty on failure; `moved` tells which way was taken.
+std::string keepAside(const std::string& path, bool& moved);
+
+/// True for the name (without directory) of a temporary file that this tool
+/// makes: "." + a file name with an extension + "." + six random characters.
+bool isTemporaryFileName(const std::string& name);
+
+/// Removes every file of the temporary naming pattern in `directory`: files
+/// that a run ended by force left behind. Only for the holder of the
+/// directory's lock, when no other run can be writing them.
+void removeLeftoverTemporaries(const std::string& directory);
+
 } // namespace glyphkiln

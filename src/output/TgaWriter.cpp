@@ -1,12 +1,11 @@
 #include "TgaWriter.h"
 
+#include "FileWrite.h"
+
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <climits>
 #include <cstring>
 #include <memory>
-#include <sys/uio.h>
 #include <vector>
 
 namespace glyphkiln {
@@ -15,12 +14,6 @@ namespace {
 
 const size_t headerBytes = 18;
 const size_t trailerBytes = 532;
-
-void putLittleEndian(uint8_t* out, uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out[i] = uint8_t(value >> (8 * i));
-}
 
 // Uncompressed true colour, 32 bits per pixel, origin 0, rows bottom-up.
 std::array<uint8_t, headerBytes> header(int32_t width, int32_t height)
@@ -64,33 +57,6 @@ __attribute__((target_clones("avx2", "default"))) void swapRedAndBlue(const uint
         out[p + 2] = in[p];
         out[p + 3] = in[p + 3];
     }
-}
-
-// Writes the pieces in order with as few system calls as the system allows,
-// past the stream's buffer, which is emptied first.
-bool writePieces(std::FILE* stream, std::vector<iovec>& pieces)
-{
-    if (std::fflush(stream) != 0)
-        return false;
-    const int descriptor = fileno(stream);
-    size_t first = 0;
-    while (first < pieces.size()) {
-        const int count = int(std::min(pieces.size() - first, size_t(IOV_MAX)));
-        const ssize_t written = writev(descriptor, &pieces[first], count);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        // A short write, as on a disk about to fill, goes on from where it stopped.
-        size_t done = size_t(written);
-        while (first < pieces.size() && done >= pieces[first].iov_len)
-            done -= pieces[first++].iov_len;
-        if (done > 0) {
-            pieces[first].iov_base = static_cast<uint8_t*>(pieces[first].iov_base) + done;
-            pieces[first].iov_len -= done;
-        }
-    }
-    return true;
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "atlas/Rect.h"
+#include "format/Rect.h"
 
 #include <gtest/gtest.h>
 

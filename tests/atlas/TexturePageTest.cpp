@@ -69,6 +69,30 @@ TEST(TexturePageTest, ThePageDrawsGlyphsReleasedAfterPlacing)
     EXPECT_EQ(opaque, 10u * 12 + 9 * 14);
 }
 
+// Pages share one buffer: a page drawn into it gives the image `render` gives,
+// and erasing it leaves the buffer blank for the next page.
+TEST(TexturePageTest, OneBufferServesPageAfterPage)
+{
+    test::BlockFont font({{'a', 10, 12}, {'b', 9, 14}, {'c', 30, 20}});
+    TexturePage first;
+    TexturePage second;
+    for (int32_t code : {'a', 'b'})
+        first.place(*font.render(code));
+    for (int32_t code : {'c', 'a'})
+        second.place(*font.render(code));
+    const auto bytes = [](const PixelBuffer& image) {
+        return std::vector<uint8_t>(image.data(), image.data() + 256 * 256 * 4);
+    };
+    PixelBuffer shared(256, 256);
+    for (const TexturePage* page : {&first, &second, &first}) {
+        page->draw(shared);
+        EXPECT_EQ(bytes(shared), bytes(*page->render()));
+        EXPECT_TRUE(shared.isGreyscale());
+        page->erase(shared);
+        EXPECT_EQ(bytes(shared), std::vector<uint8_t>(256 * 256 * 4, 0));
+    }
+}
+
 TEST(TexturePageTest, TiesGoToTheEarliestRectangle)
 {
     test::BlockFont font({{'a', 10, 10}});
@@ -132,6 +156,7 @@ TEST(TexturePageTest, LargerPagesPackByTheSameRules)
     for (int32_t size : pageSizes) {
         SCOPED_TRACE("page size " + std::to_string(size));
         EXPECT_TRUE(isPageSize(size));
+        EXPECT_EQ(TexturePage::largestGlyphSide(size), size - 5);
         test::BlockFont font({{'w', size - 5, 3}, {'x', size - 4, 3}, {'t', 3, size - 4}});
         TexturePage page(size);
         EXPECT_EQ(page.width(), size);
@@ -150,6 +175,16 @@ TEST(TexturePageTest, LargerPagesPackByTheSameRules)
     }
     for (int32_t size : {0, 128, 255, 300, 4096})
         EXPECT_FALSE(isPageSize(size)) << size;
+}
+
+TEST(TexturePageTest, TheLargestGlyphSideIsTheLargestABlankPageHolds)
+{
+    const int32_t side = TexturePage::largestGlyphSide();
+    test::BlockFont font({{'l', side, side}, {'w', side + 1, 1}, {'t', 1, side + 1}});
+    TexturePage page;
+    EXPECT_TRUE(page.fits(*font.render('l')));
+    EXPECT_FALSE(page.fits(*font.render('w')));
+    EXPECT_FALSE(page.fits(*font.render('t')));
 }
 
 TEST(TexturePageTest, AFullPageFitsNothingNotEvenAnEmptyGlyph)

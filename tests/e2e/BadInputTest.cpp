@@ -1,11 +1,14 @@
+#include "HugeBoxFont.h"
 #include "Package.h"
 #include "output/PackageArchive.h"
+#include "output/DirectoryLock.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
 #include <set>
+#include <csignal>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,14 +23,19 @@ namespace fs = std::filesystem;
 // 12 points and are one byte too long at 100.
 const std::string package = "seventeen_letters";
 
-// Every regular file below a directory, by relative path, with its bytes.
+// Every regular file below a directory but the lock files, by relative path, with its bytes.
 using Snapshot = std::map<std::string, std::vector<uint8_t>>;
+
+bool isLockFile(const fs::path& path)
+{
+    return path.filename() == DirectoryLock::fileName;
+}
 
 Snapshot snapshot(const std::string& root)
 {
     Snapshot files;
     for (const auto& entry : fs::recursive_directory_iterator(root))
-        if (entry.is_regular_file())
+        if (entry.is_regular_file() && !isLockFile(entry.path()))
             files[fs::relative(entry.path(), root).string()] = test::readFile(entry.path().string());
     return files;
 }
@@ -47,12 +55,13 @@ std::vector<std::string> differences(const Snapshot& before, const Snapshot& aft
     return changed;
 }
 
-// Entries below a directory whose names begin with "." (the converter's temporary files).
+// Entries below a directory whose names begin with "." (the converter's
+// temporary files), but the lock files, which stay.
 std::vector<std::string> hiddenEntries(const std::string& root)
 {
     std::vector<std::string> hidden;
     for (const auto& entry : fs::recursive_directory_iterator(root))
-        if (entry.path().filename().string()[0] == '.')
+        if (entry.path().filename().string()[0] == '.' && !isLockFile(entry.path()))
             hidden.push_back(entry.path().string());
     return hidden;
 }
@@ -109,10 +118,15 @@ TEST_F(BadInputTest, EveryBadInputIsRefusedWithOneErrorAndLeavesTheEarlierPackag
     std::vector<uint8_t> half = test::readFile(test::dejaVuSans);
     half.resize(half.size() / 2);
     test::writeFile(fonts / "half.ttf", half);
+    // A FIFO would block whoever opens it for reading until a writer comes.
+    ASSERT_EQ(mkfifo((fonts / "fifo.ttf").c_str(), 0600), 0);
     // The output directory's place is taken by a file.
     test::writeFile(work / "blocked", {'k', 'e', 'e', 'p'});
 
     const Snapshot before = makePackage(work.path());
+    // A directory stands where a DDS page of the package would go.
+    const std::string pageDirectory = package + "/" + package + "_0_12.dds";
+    fs::create_directory(work / pageDirectory);
     const std::string dejaVu = font(test::dejaVuSans, work.path());
     const std::string directory = font(fonts.path(), work.path());
     const auto unloadable = [&](const std::string& path) {
@@ -126,6 +140,8 @@ TEST_F(BadInputTest, EveryBadInputIsRefusedWithOneErrorAndLeavesTheEarlierPackag
         {unloadable("missing.ttf"), "Error: Unable to load font missing.ttf"},
         {unloadable(directory), "Error: Unable to load font " + directory},
         {unloadable(directory + "/empty.ttf"), "Error: Unable to load font " + directory + "/empty.ttf"},
+        {unloadable(directory + "/fifo.ttf"), "Error: Unable to load font " + directory + "/fifo.ttf"},
+        {unloadable(font("/dev/zero", work.path())), "Error: Unable to load font " + font("/dev/zero", work.path())},
         {unloadable(directory + "/random.ttf"), "Error: Unable to load font " + directory + "/random.ttf"},
         {unloadable(directory + "/half.ttf"), "Error: Unable to load font " + directory + "/half.ttf"},
         {unloadable(font(fixture("not-a-font.pcf.gz"), work.path())),
@@ -156,6 +172,9 @@ TEST_F(BadInputTest, EveryBadInputIsRefusedWithOneErrorAndLeavesTheEarlierPackag
         {{dejaVu, "-size", "48", "-name", package, "-supersample", "4"},
          "Error: The shader name \"fonts/seventeen_letters_10_48.tga\" is longer than 32 characters. Choose a "
          "shorter font name with -name."},
+        {{dejaVu, "-size", "12", "-name", package, "-xOffsetFix", "none", "-textureFormat", "tga", "-textureFormat",
+          "dds"},
+         "Error: Unable to write texture page \"" + pageDirectory + "\"."},
         {{dejaVu, "-size", "100", "-name", package},
          "Error: The shader name \"fonts/seventeen_letters_0_100.tga\" is longer than 32 characters. Choose a "
          "shorter font name with -name."},
@@ -256,6 +275,197 @@ TEST_F(BadInputTest, AnArchiveThatCannotBeWrittenStaysAsItWas)
         chmod(disk.path.c_str(), 0755);
 }
 
+// A stop signal while a size is staged, and a file size limit (`ulimit -f`,
+// whose SIGXFSZ the converter itself ignores), leave the earlier package.
+TEST_F(BadInputTest, AStopSignalOrAFileSizeLimitLeavesTheEarlierPackage)
+{
+    const Snapshot before = makePackage(work.path());
+    const std::vector<std::string> arguments = {font(test::dejaVuSans, work.path()), "-size", "12", "-name", package,
+                                                "-xOffsetFix", "none", "-noXOffsetWarnings"};
+    const std::string marker = fonts / "staged";
+    test::RunOptions paused;
+    paused.environment = {{"GLYPHKILN_TEST_PAUSE_BEFORE_COMMIT", marker}};
+    const std::vector<std::pair<int, std::string>> signals = {
+        {SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}};
+    for (const auto& [number, name] : signals) {
+        SCOPED_TRACE(name);
+        test::RunningProgram run(GLYPHKILN_BINARY, arguments, work.path(), paused);
+        ASSERT_TRUE(test::waitUntil([&] { return test::exists(marker); }));
+        run.signal(number);
+        const test::RunResult result = run.wait();
+        EXPECT_EQ(result.signal, number);
+        EXPECT_EQ(test::splitLines(result.err), std::vector<std::string>{"Error: Stopped by " + name + "."});
+        EXPECT_EQ(hiddenEntries(work.path()), std::vector<std::string>{});
+        EXPECT_EQ(differences(before, snapshot(work.path())), std::vector<std::string>{});
+        fs::remove(marker);
+    }
+    test::RunOptions limited;
+    limited.fileSizeLimit = 64 * 1024;
+    expectRefused(test::runConverter(arguments, work.path(), limited),
+                  "Error: Unable to write texture page \"" + package + "/" + package + "_0_12.tga\".", work.path(),
+                  before);
+}
+
+// Under `ulimit -v`, from a limit too small to start with up to one that is
+// enough: every run that starts either exports completely or ends with one
+// error line, memory exhausted in the font engine or in the converter's own
+// allocations, and leaves the earlier package. The second size fails in some
+// of them after the first was put in place, exactly as the earlier run made it.
+TEST_F(BadInputTest, TooLittleMemoryEndsTheRunWithOneErrorAndLeavesTheEarlierPackage)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than any limit tried";
+#endif
+    const std::vector<std::string> arguments = {font(test::dejaVuSans, work.path()), "-size", "12", "-size", "100",
+                                                "-name", "m", "-noXOffsetWarnings"};
+    ASSERT_EQ(test::runConverter(arguments, work.path()).exitStatus, 0);
+    const Snapshot before = snapshot(work.path());
+    std::set<std::string> errors;
+    bool exported = false;
+    for (uint64_t limit = 6 << 20; limit < 64 << 20 && !exported; limit += 128 << 10) {
+        SCOPED_TRACE(limit);
+        test::RunOptions options;
+        options.memoryLimit = limit;
+        const test::RunResult result = test::runConverter(arguments, work.path(), options);
+        // Without its banner the converter never ran: the dynamic loader could
+        // not map the libraries, or the C++ runtime failed before main.
+        if (result.out.empty()) {
+            EXPECT_EQ(differences(before, snapshot(work.path())), std::vector<std::string>{});
+            continue;
+        }
+        exported = result.exitStatus == 0;
+        if (!exported) {
+            expectRefused(result, test::splitLines(result.err).back(), work.path(), before);
+            errors.insert(test::splitLines(result.err).back());
+        }
+    }
+    EXPECT_TRUE(exported);
+    EXPECT_EQ(errors.count("Error: Out of memory."), 1u) << ::testing::PrintToString(errors);
+}
+
+// `glyphkiln ... | head`: printing fails once the pipe is closed, and the run
+// still puts the whole new package in place.
+TEST_F(BadInputTest, AClosedOutputPipeStillReplacesThePackageWhole)
+{
+    makePackage(work.path());
+    const std::vector<std::string> arguments = {font(test::dejaVuSans, work.path()), "-size", "12", "-name", package,
+                                                "-xOffsetFix", "none", "-noXOffsetWarnings"};
+    test::RunOptions closed;
+    closed.closedOutput = true;
+    const test::RunResult result = test::runConverter(arguments, work.path(), closed);
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    test::TemporaryDirectory reference;
+    ASSERT_EQ(test::runConverter({font(test::dejaVuSans, reference.path()), "-size", "12", "-name", package,
+                                  "-xOffsetFix", "none", "-noXOffsetWarnings"},
+                                 reference.path())
+                  .exitStatus,
+              0);
+    EXPECT_EQ(differences(snapshot(reference.path()), snapshot(work.path())), std::vector<std::string>{});
+    EXPECT_EQ(hiddenEntries(work.path()), std::vector<std::string>{});
+}
+
+// Pages of the same name and size that a run does not write go with the size
+// it replaces, whatever their format and index; other sizes, other names and
+// files that are not pages stay. Temporary files that a killed run left are
+// removed by the next run in the directory.
+TEST_F(BadInputTest, StalePagesAndLeftoverTemporariesGoWithTheSize)
+{
+    const std::string dejaVu = font(test::dejaVuSans, work.path());
+    const std::string nimbus = font(test::nimbusSansOtf, work.path());
+    ASSERT_EQ(test::runConverter({dejaVu, "-size", "12", "-size", "48", "-name", "p"}, work.path()).exitStatus, 0);
+    const std::vector<std::string> kept = {"p/p_0_12.tga", "p/fontImage_12.dat", "p/p_0_48.png", "p/q_0_48.tga",
+                                           "p/p_x_48.tga", "p/.notes.txt"};
+    for (const char* path : {"p/p_0_48.png", "p/q_0_48.tga", "p/p_x_48.tga", "p/.notes.txt"})
+        test::writeFile(work / path, {'k'});
+    for (const char* path : {"p/.fontImage_48.dat.Ab12Cd", "p/.p_0_48.tga.zZ9y8X"})
+        test::writeFile(work / path, {'t'});
+
+    const auto expectPackageOf = [&](const std::vector<std::string>& arguments) {
+        test::TemporaryDirectory reference;
+        std::vector<std::string> referenceArguments = arguments;
+        referenceArguments[0] = font(arguments[0] == dejaVu ? test::dejaVuSans : test::nimbusSansOtf,
+                                     reference.path());
+        ASSERT_EQ(test::runConverter(referenceArguments, reference.path()).exitStatus, 0);
+        const Snapshot expected = snapshot(reference.path());
+        Snapshot written;
+        for (const auto& [path, bytes] : snapshot(work.path()))
+            if (path.find("_48") != std::string::npos || path.find("48.dat") != std::string::npos)
+                written[path] = bytes;
+        for (const char* path : {"p/p_0_48.png", "p/q_0_48.tga", "p/p_x_48.tga"})
+            written.erase(path);
+        EXPECT_EQ(differences(expected, written), std::vector<std::string>{});
+        for (const std::string& path : kept)
+            EXPECT_TRUE(test::exists(work / path)) << path;
+        EXPECT_EQ(hiddenEntries(work.path()), std::vector<std::string>{work / "p/.notes.txt"});
+    };
+    // DDS pages of another font replace the ten TGA pages, and TGA pages the DDS ones.
+    const std::vector<std::string> dds = {nimbus, "-size", "48", "-name", "p", "-textureFormat", "dds"};
+    ASSERT_EQ(test::runConverter(dds, work.path()).exitStatus, 0);
+    expectPackageOf(dds);
+    const std::vector<std::string> tga = {dejaVu, "-size", "48", "-name", "p", "-xOffsetFix", "none",
+                                          "-noXOffsetWarnings"};
+    ASSERT_EQ(test::runConverter(tga, work.path()).exitStatus, 0);
+    expectPackageOf(tga);
+}
+
+// A second run into a directory waits, and says so, until the first has put
+// its size in place; then it replaces that package whole.
+TEST_F(BadInputTest, TwoRunsAtOnceTakeTheirTurns)
+{
+    const std::string marker = fonts / "staged";
+    test::RunOptions paused;
+    paused.environment = {{"GLYPHKILN_TEST_PAUSE_BEFORE_COMMIT", marker}};
+    const std::vector<std::string> first = {font(test::dejaVuSans, work.path()), "-size", "48", "-name", "p"};
+    const std::vector<std::string> second = {font(test::nimbusSansOtf, work.path()), "-size", "48", "-name", "p",
+                                             "-textureFormat", "dds"};
+    test::RunningProgram holder(GLYPHKILN_BINARY, first, work.path(), paused);
+    ASSERT_TRUE(test::waitUntil([&] { return test::exists(marker); }));
+    test::RunningProgram waiter(GLYPHKILN_BINARY, second, work.path());
+    ASSERT_TRUE(test::waitUntil([&] {
+        return waiter.outputSoFar().find("Waiting for another run to finish writing to \"p\".") != std::string::npos;
+    }));
+    EXPECT_FALSE(test::exists(work / "p/fontImage_48.dat"));
+    fs::remove(marker);
+    EXPECT_EQ(holder.wait().exitStatus, 0);
+    const test::RunResult result = waiter.wait();
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+
+    test::TemporaryDirectory reference;
+    std::vector<std::string> alone = second;
+    alone[0] = font(test::nimbusSansOtf, reference.path());
+    ASSERT_EQ(test::runConverter(alone, reference.path()).exitStatus, 0);
+    EXPECT_EQ(differences(snapshot(reference.path()), snapshot(work.path())), std::vector<std::string>{});
+    EXPECT_EQ(hiddenEntries(work.path()), std::vector<std::string>{});
+}
+
+// Glyphs hundreds of ems wide fit no page: they are recorded with their metrics
+// and no rectangle, without rendering them (which took seconds and gigabytes).
+TEST_F(BadInputTest, GlyphsLargerThanAnyPageAreRecordedWithoutTheirPixels)
+{
+    test::writeFile(fonts / "huge.ttf", test::hugeBoxFont());
+    const test::RunResult result = test::runConverter(
+        {font(fonts / "huge.ttf", work.path()), "-xOffsetFix", "none", "-noXOffsetWarnings"}, work.path());
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    for (int32_t size : {12, 24, 48}) {
+        SCOPED_TRACE(size);
+        const test::FontData data = test::readFontData(work / ("huge_boxes/fontImage_" + std::to_string(size) + ".dat"));
+        ASSERT_TRUE(data.complete);
+        const int32_t side = test::hugeBoxSide * size / test::hugeBoxUnitsPerEm;
+        for (char code : {'A', 'B'}) {
+            EXPECT_EQ(data.records[size_t(code)].imageWidth, 0) << code;
+            EXPECT_EQ(data.records[size_t(code)].imageHeight, 0) << code;
+        }
+        // Without a fix the pitch field holds the x offset.
+        EXPECT_NEAR(data.records['A'].top, side, 1);
+        EXPECT_NEAR(data.records['A'].pitch, 0, 1);
+        EXPECT_NEAR(data.records['B'].top, side * 3 / 4, 1);
+        EXPECT_NEAR(data.records['B'].pitch, -side / 2, 1);
+        EXPECT_EQ(data.records['B'].xSkip, side / 2);
+        EXPECT_GT(data.records['C'].imageWidth, 0);
+    }
+}
+
 // FreeType reads a BDF glyph's bitmap only as far as its declared box reaches:
 // the font converts, and the glyph is its box, nothing more.
 TEST_F(BadInputTest, BitmapRowsAndColumnsBeyondTheDeclaredBoxAreLeftOut)
@@ -303,7 +513,7 @@ TEST_F(BadInputTest, AFamilyNameWithPathSeparatorsStaysBelowTheWorkingDirectory)
     EXPECT_EQ(test::listDirectory(work / "a"), std::vector<std::string>{"b"});
     EXPECT_EQ(test::listDirectory(inner), std::vector<std::string>{"______escape"});
     EXPECT_EQ(test::listDirectory(inner + "/______escape"),
-              (std::vector<std::string>{"______escape_0_8.tga", "fontImage_8.dat"}));
+              (std::vector<std::string>{DirectoryLock::fileName, "______escape_0_8.tga", "fontImage_8.dat"}));
     EXPECT_TRUE(test::readFontData(inner + "/______escape/fontImage_8.dat").complete);
 }
 

@@ -1,6 +1,6 @@
 #include "DecodedImage.h"
 #include "TestSupport.h"
-#include "output/FontDataLayout.h"
+#include "format/FontDataLayout.h"
 #include "output/FontDataReader.h"
 
 #include <cstdlib>

@@ -1,6 +1,8 @@
+#include "DdsDecoder.h"
 #include "Package.h"
-#include "glyph/CharacterText.h"
+#include "format/CharacterText.h"
 #include "glyph/FontEngine.h"
+#include "output/DirectoryLock.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -88,7 +90,7 @@ TEST_F(ExportTest, DefaultRunPrintsEveryLineAndWritesThreeSizes)
         EXPECT_EQ(data.name, "fonts/fontImage_" + std::to_string(size));
     }
     for (const std::string& entry : test::listDirectory(work / "dejavu_sans"))
-        EXPECT_NE(entry[0], '.') << "no temporary file is left: " << entry;
+        EXPECT_TRUE(entry[0] != '.' || entry == DirectoryLock::fileName) << "no temporary file is left: " << entry;
 }
 
 TEST_F(ExportTest, SizesRunSmallestFirstAndRepeatedSizesRunTwice)
@@ -156,24 +158,29 @@ TEST_F(ExportTest, TwoFormatsAndAGivenName)
     const test::FontData data = test::readFontData(work / "myfont/fontImage_24.dat");
     ASSERT_TRUE(data.complete);
     EXPECT_EQ(data.records['A'].shaderName.rfind("fonts/myfont_", 0), 0u);
+    // The DDS pages, read by the tests' own decoder, hold the TGA pages' alpha
+    // within one step of a block's eight values, and every smaller level keeps
+    // close to a box filter of the page: text drawn smaller does not shimmer.
     for (int page = 0; page < pages; ++page) {
+        SCOPED_TRACE("page " + std::to_string(page));
         const std::string base = work / ("myfont/myfont_" + std::to_string(page) + "_24");
         const test::DecodedImage tga = test::decodeImage(base + ".tga");
-        const test::DecodedImage dds = test::decodeImage(base + ".dds");
+        const test::DdsImage dds = test::decodeDds(test::readFile(base + ".dds"));
         ASSERT_TRUE(tga.loaded && dds.loaded);
-        int worst = 0;
-        for (int32_t y = 0; y < 256; ++y)
-            for (int32_t x = 0; x < 256; ++x)
-                worst = std::max(worst, std::abs(int(tga.alpha(x, y)) - int(dds.alpha(x, y))));
-        // DXT5 keeps alpha as eight levels per 4 × 4 block: within one level step.
-        EXPECT_LE(worst, 255 / 7) << "page " << page;
+        ASSERT_EQ(dds.levelCount, 9u);
+        const test::MipErrors errors = test::compareWithBoxFilter(dds, tga);
+        EXPECT_LE(errors.worstAtLevel0, 18);
+        EXPECT_LE(errors.meanOfLevels, 1.0);
+        for (size_t level = 0; level < errors.meanError.size(); ++level)
+            EXPECT_LE(errors.meanError[level], 2.0) << "level " << level;
+        EXPECT_TRUE(errors.allWhite);
     }
 }
 
 // The image library and the dozen format libraries it brings cost more to
-// load than a small conversion takes, so a run that writes only TGA pages
-// never loads it. The dynamic loader reports each library it opens.
-TEST_F(ExportTest, OnlyFormatsOtherThanTgaLoadTheImageLibrary)
+// load than a small conversion takes, so a run that writes only TGA and DDS
+// pages never loads it. The dynamic loader reports each library it opens.
+TEST_F(ExportTest, OnlyFormatsOtherThanTgaAndDdsLoadTheImageLibrary)
 {
     const std::string bdf = font(test::tinyBdf());
     auto loadedLibraries = [&](const std::vector<std::string>& arguments) {
@@ -186,7 +193,9 @@ TEST_F(ExportTest, OnlyFormatsOtherThanTgaLoadTheImageLibrary)
     const std::string tgaOnly = loadedLibraries({bdf, "-size", "8", "-textureFormat", "TGA"});
     EXPECT_NE(tgaOnly.find("file=libfreetype"), std::string::npos) << "the loader reports what it opens";
     EXPECT_EQ(tgaOnly.find("file=libIL"), std::string::npos) << tgaOnly;
-    EXPECT_NE(loadedLibraries({bdf, "-size", "8", "-textureFormat", "dds"}).find("file=libILU.so.1"),
+    const std::string tgaAndDds = loadedLibraries({bdf, "-size", "8", "-textureFormat", "tga", "-textureFormat", "DDS"});
+    EXPECT_EQ(tgaAndDds.find("file=libIL"), std::string::npos) << tgaAndDds;
+    EXPECT_NE(loadedLibraries({bdf, "-size", "8", "-textureFormat", "png"}).find("file=libILU.so.1"),
               std::string::npos);
 }
 
@@ -302,7 +311,7 @@ TEST_F(ExportTest, AnAbsoluteFontPath)
     EXPECT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_EQ(result.err, test::missingSizeWarnings("tiny_test", {12, 24, 48}));
     EXPECT_EQ(test::listDirectory(work / "tiny_test"),
-              (std::vector<std::string>{"fontImage_8.dat", "tiny_test_0_8.tga"}));
+              (std::vector<std::string>{DirectoryLock::fileName, "fontImage_8.dat", "tiny_test_0_8.tga"}));
 }
 
 TEST_F(ExportTest, OptionMessagesAndTheRunThatFollows)

@@ -1,4 +1,5 @@
 #include "Package.h"
+#include "output/DirectoryLock.h"
 #include "output/PackageArchive.h"
 
 #include <algorithm>
@@ -12,12 +13,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Every regular file below a directory, by relative path, with its bytes.
+// Every regular file below a directory but the converter's lock files, by
+// relative path, with its bytes.
 std::map<std::string, std::vector<uint8_t>> filesBelow(const std::string& root)
 {
     std::map<std::string, std::vector<uint8_t>> files;
     for (const auto& entry : fs::recursive_directory_iterator(root))
-        if (entry.is_regular_file())
+        if (entry.is_regular_file() && entry.path().filename() != DirectoryLock::fileName)
             files[fs::relative(entry.path(), root).string()] = test::readFile(entry.path().string());
     return files;
 }

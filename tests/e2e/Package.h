@@ -2,7 +2,7 @@
 
 #include "DecodedImage.h"
 #include "TestSupport.h"
-#include "atlas/GlyphRecord.h"
+#include "format/GlyphRecord.h"
 
 #include <array>
 #include <string>

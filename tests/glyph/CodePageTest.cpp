@@ -1,6 +1,6 @@
 #include "TestSupport.h"
-#include "glyph/CharacterText.h"
-#include "glyph/CodePage.h"
+#include "format/CharacterText.h"
+#include "format/CodePage.h"
 #include "glyph/FontEngine.h"
 #include "glyph/FontFace.h"
 

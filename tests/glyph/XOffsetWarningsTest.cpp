@@ -1,5 +1,5 @@
 #include "GlyphTestFonts.h"
-#include "glyph/CharacterText.h"
+#include "format/CharacterText.h"
 #include "glyph/XOffsetWarnings.h"
 
 #include <gtest/gtest.h>

@@ -117,8 +117,9 @@ TEST_F(ImageFileTest, DdsIsDxt5WithEveryMipmapAndMatchesTheTgaAlpha)
     for (int32_t y = 0; y < 256; ++y)
         for (int32_t x = 0; x < 256; ++x)
             worst = std::max(worst, std::abs(int(fromTga.alpha(x, y)) - int(fromDds.alpha(x, y))));
-    // DXT5 keeps alpha with eight interpolated levels per 4 × 4 block.
-    EXPECT_LE(worst, 24);
+    // DXT5 keeps alpha with eight levels per 4 × 4 block; the image library,
+    // which the package checker decodes pages with, reads the tool's files.
+    EXPECT_LE(worst, 18);
     EXPECT_EQ(fromDds.alpha(5, 5), 255) << "the bar stays at the top";
     EXPECT_EQ(fromDds.alpha(5, 250), 0);
 }

@@ -2,7 +2,7 @@
 
 #include "glyph/RenderedGlyph.h"
 #include "output/Color.h"
-#include "output/PixelBuffer.h"
+#include "format/PixelBuffer.h"
 
 #include <cstring>
 

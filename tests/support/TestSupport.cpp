@@ -62,48 +62,126 @@ std::string slurp(const std::string& path)
 
 } // namespace
 
-RunResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                     const std::string& workingDirectory, uint64_t fileSizeLimit)
+namespace {
+
+// In the child: everything a run's options ask for, then the program.
+[[noreturn]] void startChild(const std::string& program, const std::vector<std::string>& arguments,
+                             const std::string& workingDirectory, const RunOptions& options, const std::string& outPath,
+                             const std::string& errPath)
 {
-    RunResult result;
-    TemporaryDirectory capture;
+    if (chdir(workingDirectory.c_str()) != 0)
+        _exit(126);
+    if (!std::freopen(errPath.c_str(), "w", stderr))
+        _exit(126);
+    if (options.closedOutput) {
+        int ends[2];
+        if (pipe(ends) != 0 || dup2(ends[1], STDOUT_FILENO) < 0)
+            _exit(126);
+        close(ends[0]);
+        close(ends[1]);
+    } else if (!std::freopen(outPath.c_str(), "w", stdout)) {
+        _exit(126);
+    }
+    const std::pair<int, uint64_t> limits[] = {{RLIMIT_FSIZE, options.fileSizeLimit},
+                                               {RLIMIT_AS, options.memoryLimit}};
+    for (const auto& [resource, value] : limits) {
+        const rlimit limit = {rlim_t(value), rlim_t(value)};
+        if (value > 0 && setrlimit(resource, &limit) != 0)
+            _exit(126);
+    }
+    for (const auto& [name, value] : options.environment)
+        setenv(name.c_str(), value.c_str(), 1);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+}
+
+} // namespace
+
+RunningProgram::RunningProgram(const std::string& program, const std::vector<std::string>& arguments,
+                               const std::string& workingDirectory, const RunOptions& options)
+{
     const std::string outPath = capture / "out";
     const std::string errPath = capture / "err";
+    std::fflush(nullptr);
+    child = fork();
+    if (child == 0)
+        startChild(program, arguments, workingDirectory, options, outPath, errPath);
+}
 
-    const pid_t child = fork();
-    if (child == 0) {
-        if (chdir(workingDirectory.c_str()) != 0)
-            _exit(126);
-        if (!std::freopen(outPath.c_str(), "w", stdout) || !std::freopen(errPath.c_str(), "w", stderr))
-            _exit(126);
-        if (fileSizeLimit > 0) {
-            const rlimit limit = {rlim_t(fileSizeLimit), rlim_t(fileSizeLimit)};
-            if (signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &limit) != 0)
-                _exit(126);
-        }
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(program.c_str()));
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
+RunningProgram::~RunningProgram()
+{
+    if (child > 0) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
     }
+}
+
+void RunningProgram::signal(int number) const
+{
+    if (child > 0)
+        kill(child, number);
+}
+
+std::string RunningProgram::outputSoFar() const
+{
+    return slurp(capture / "out");
+}
+
+RunResult RunningProgram::wait()
+{
+    RunResult result;
     int status = 0;
-    waitpid(child, &status, 0);
+    if (child <= 0 || waitpid(child, &status, 0) != child)
+        return result;
+    child = -1;
     if (WIFEXITED(status))
         result.exitStatus = static_cast<signed char>(WEXITSTATUS(status));
     if (WIFSIGNALED(status))
         result.signal = WTERMSIG(status);
-    result.out = slurp(outPath);
-    result.err = slurp(errPath);
+    result.out = slurp(capture / "out");
+    result.err = slurp(capture / "err");
     return result;
+}
+
+RunResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::string& workingDirectory, const RunOptions& options)
+{
+    return RunningProgram(program, arguments, workingDirectory, options).wait();
+}
+
+RunResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::string& workingDirectory, uint64_t fileSizeLimit)
+{
+    RunOptions options;
+    options.fileSizeLimit = fileSizeLimit;
+    return runProgram(program, arguments, workingDirectory, options);
+}
+
+RunResult runConverter(const std::vector<std::string>& arguments, const std::string& workingDirectory,
+                       const RunOptions& options)
+{
+    return runProgram(GLYPHKILN_BINARY, arguments, workingDirectory, options);
 }
 
 RunResult runConverter(const std::vector<std::string>& arguments, const std::string& workingDirectory,
                        uint64_t fileSizeLimit)
 {
     return runProgram(GLYPHKILN_BINARY, arguments, workingDirectory, fileSizeLimit);
+}
+
+bool waitUntil(const std::function<bool()>& condition)
+{
+    for (int step = 0; step < 10000; ++step) {
+        if (condition())
+            return true;
+        usleep(2000);
+    }
+    return condition();
 }
 
 std::vector<std::string> splitLines(const std::string& text)

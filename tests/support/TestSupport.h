@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,14 +38,55 @@ struct RunResult {
     std::string err;          ///< standard error
 };
 
+/// How a program is run besides its arguments.
+struct RunOptions {
+    /// Above 0: the largest file it may write (RLIMIT_FSIZE), as `ulimit -f` sets it.
+    uint64_t fileSizeLimit = 0;
+    /// Above 0: its address space in bytes (RLIMIT_AS), as `ulimit -v` sets it.
+    uint64_t memoryLimit = 0;
+    /// Its standard output is a pipe whose reading end is closed, as after `| head`.
+    bool closedOutput = false;
+    /// Variables added to its environment.
+    std::vector<std::pair<std::string, std::string>> environment;
+};
+
+/// A program started in the background, its output captured in files.
+class RunningProgram {
+public:
+    RunningProgram(const std::string& program, const std::vector<std::string>& arguments,
+                   const std::string& workingDirectory, const RunOptions& options = {});
+    /// Kills the program if it still runs.
+    ~RunningProgram();
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    /// Sends a signal to the program.
+    void signal(int number) const;
+    /// What it printed on its standard output so far.
+    std::string outputSoFar() const;
+    /// Waits for it to end.
+    RunResult wait();
+
+private:
+    TemporaryDirectory capture;
+    int child = -1;
+};
+
 /// Runs `program` with `arguments` in `workingDirectory` and waits for it. A
 /// `fileSizeLimit` above 0 makes every write beyond that many bytes of a file
-/// fail, as on a full disk (RLIMIT_FSIZE, with SIGXFSZ ignored).
+/// fail, as on a full disk (RLIMIT_FSIZE).
 RunResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
                      const std::string& workingDirectory, uint64_t fileSizeLimit = 0);
+RunResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::string& workingDirectory, const RunOptions& options);
 /// Runs the converter.
 RunResult runConverter(const std::vector<std::string>& arguments, const std::string& workingDirectory,
                        uint64_t fileSizeLimit = 0);
+RunResult runConverter(const std::vector<std::string>& arguments, const std::string& workingDirectory,
+                       const RunOptions& options);
+/// Waits, a few milliseconds at a time, until `condition` holds or 20 seconds
+/// have passed; true when it held.
+bool waitUntil(const std::function<bool()>& condition);
 
 /// The lines of a text, without their line ends.
 std::vector<std::string> splitLines(const std::string& text);

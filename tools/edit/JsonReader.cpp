@@ -1,6 +1,6 @@
 #include "JsonReader.h"
 
-#include "glyph/CharacterText.h"
+#include "format/CharacterText.h"
 
 #include <cstring>
 

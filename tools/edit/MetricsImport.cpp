@@ -1,8 +1,8 @@
 #include "MetricsImport.h"
 
-#include "glyph/CharacterText.h"
-#include "output/RecordFields.h"
-#include "output/EngineNames.h"
+#include "format/CharacterText.h"
+#include "format/RecordFields.h"
+#include "format/EngineNames.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "atlas/Rect.h"
+#include "format/Rect.h"
 #include "output/Color.h"
 #include "output/Image.h"
 

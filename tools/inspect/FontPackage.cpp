@@ -1,7 +1,7 @@
 #include "FontPackage.h"
 
 #include "output/ImageFile.h"
-#include "output/EngineNames.h"
+#include "format/EngineNames.h"
 
 #include <sys/stat.h>
 

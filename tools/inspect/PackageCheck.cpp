@@ -1,7 +1,7 @@
 #include "PackageCheck.h"
 
-#include "glyph/CharacterText.h"
-#include "output/EngineNames.h"
+#include "format/CharacterText.h"
+#include "format/EngineNames.h"
 #include "output/ImageFile.h"
 
 #include <algorithm>

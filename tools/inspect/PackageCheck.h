@@ -1,8 +1,8 @@
 #pragma once
 
 #include "FontPackage.h"
-#include "atlas/Rect.h"
-#include "atlas/TexturePage.h"
+#include "format/PageLayout.h"
+#include "format/Rect.h"
 
 #include <cstdint>
 #include <ostream>

@@ -1,7 +1,7 @@
 #include "PackageDump.h"
 
-#include "glyph/CharacterText.h"
-#include "output/RecordFields.h"
+#include "format/CharacterText.h"
+#include "format/RecordFields.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FontPackage.h"
-#include "glyph/CodePage.h"
+#include "format/CodePage.h"
 
 #include <ostream>
 

@@ -1,6 +1,6 @@
 #include "PreviewText.h"
 
-#include "glyph/CharacterText.h"
+#include "format/CharacterText.h"
 
 #include <cstdio>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "glyph/CodePage.h"
+#include "format/CodePage.h"
 
 #include <ostream>
 #include <string>

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <cstdlib>
+#include <memory>
+#include <new>
 
 namespace glyphkiln {
 
@@ -11,10 +14,15 @@ namespace glyphkiln {
 /// as TGA never needs the image library.
 class PixelBuffer {
 public:
-    /// width × height transparent black pixels.
+    /// width × height transparent black pixels. The memory comes zeroed from
+    /// calloc, which for a page-sized buffer is fresh memory from the system,
+    /// zero already, rather than being cleared byte by byte.
     PixelBuffer(int32_t width, int32_t height)
-        : w(width > 0 && height > 0 ? width : 0), h(w > 0 ? height : 0), bytes(size_t(w) * size_t(h) * 4)
+        : w(width > 0 && height > 0 ? width : 0), h(w > 0 ? height : 0),
+          bytes(static_cast<uint8_t*>(std::calloc(std::max<size_t>(size_t(w) * size_t(h) * 4, 1), 1)))
     {
+        if (!bytes)
+            throw std::bad_alloc();
     }
 
     /// Width in pixels.
@@ -24,9 +32,9 @@ public:
     /// Bytes per pixel: always 4.
     uint8_t bytesPerPixel() const { return 4; }
     /// The pixel bytes, row 0 first; suitably aligned for 32-bit pixel access.
-    uint8_t* data() { return bytes.data(); }
+    uint8_t* data() { return bytes.get(); }
     /// The pixel bytes, row 0 first.
-    const uint8_t* data() const { return bytes.data(); }
+    const uint8_t* data() const { return bytes.get(); }
     /// Whether every pixel is known to have equal red, green and blue, as on a
     /// texture page (white glyphs on transparent black). Such pixels read the
     /// same in BGRA order, which lets a TGA file be written straight from them.
@@ -37,7 +45,10 @@ public:
 private:
     int32_t w;
     int32_t h;
-    std::vector<uint8_t> bytes;
+    struct Free {
+        void operator()(uint8_t* memory) const { std::free(memory); }
+    };
+    std::unique_ptr<uint8_t, Free> bytes;
     bool greyscale = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "FontDataLayout.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include <string>
@@ -117,20 +118,46 @@ std::string pageName(const std::string& fontName, int32_t page, int32_t size)
     return fontName + "_" + std::to_string(page) + "_" + std::to_string(size);
 }
 
-bool isPageFileOf(const std::string& fileName, const std::string& fontName, int32_t size)
+namespace {
+
+// An index as pageName writes it: decimal digits without a leading zero.
+bool isIndex(const std::string& text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+           (text[0] != '0' || text.size() == 1);
+}
+
+std::string lowered(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return text;
+}
+
+bool isPageFormat(const std::string& extension, const std::vector<std::string>& formats)
+{
+    if (extension.empty() || extension.find_first_of("./") != std::string::npos)
+        return false;
+    if (lowered(extension) == "tga" || lowered(extension) == "dds")
+        return true;
+    return std::find(formats.begin(), formats.end(), extension) != formats.end();
+}
+
+} // namespace
+
+bool isPageFileName(const std::string& fileName, const std::string& fontName, int32_t size,
+                    const std::vector<std::string>& formats)
 {
     const std::string prefix = fontName + "_";
     const std::string sizePart = "_" + std::to_string(size) + ".";
     if (fileName.compare(0, prefix.size(), prefix) != 0)
         return false;
-    size_t at = prefix.size();
-    const size_t digits = at;
-    while (at < fileName.size() && fileName[at] >= '0' && fileName[at] <= '9')
-        ++at;
-    if (at == digits || fileName.compare(at, sizePart.size(), sizePart) != 0)
+    const size_t sizeAt = fileName.find(sizePart, prefix.size());
+    if (sizeAt == std::string::npos)
         return false;
-    const std::string extension = fileName.substr(at + sizePart.size());
-    return !extension.empty() && extension.find_first_of("/.") == std::string::npos;
+    return isIndex(fileName.substr(prefix.size(), sizeAt - prefix.size())) &&
+           isPageFormat(fileName.substr(sizeAt + sizePart.size()), formats);
 }
 
 std::string shaderNameFor(const std::string& pageName)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../atlas/GlyphRecord.h"
+#include "GlyphRecord.h"
 
 namespace glyphkiln {
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace glyphkiln {
 
@@ -53,9 +54,10 @@ std::string shaderNameProblem(const std::string& shaderName);
 
 /// "<font name>_<page>_<size>": a texture page's name, without extension.
 std::string pageName(const std::string& fontName, int32_t page, int32_t size);
-/// True when `fileName` is a page file of the font and size in any format:
-/// "<font name>_<digits>_<size>.<extension>".
-bool isPageFileOf(const std::string& fileName, const std::string& fontName, int32_t size);
+/// True when `fileName` names a page file of the font name and size, of any
+/// index, in one of `formats` or in tga or dds (extensions in any case).
+bool isPageFileName(const std::string& fileName, const std::string& fontName, int32_t size,
+                    const std::vector<std::string>& formats);
 /// "fonts/<page name>.tga": the shader name a record stores for a page.
 std::string shaderNameFor(const std::string& pageName);
 /// "fontImage_<size>.dat": the font-data file of one size.

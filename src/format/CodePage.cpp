@@ -1,5 +1,7 @@
 #include "CodePage.h"
 
+#include "LittleEndian.h"
+
 #include <cerrno>
 
 #include <iconv.h>
@@ -45,8 +47,7 @@ public:
             return -1;
         if (sizeof output - outLeft != 4)
             return -1;
-        const auto* bytes = reinterpret_cast<const unsigned char*>(output);
-        codePoint = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+        codePoint = readLittleEndian32(reinterpret_cast<const uint8_t*>(output));
         return 1;
     }
 

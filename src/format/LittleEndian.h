@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+namespace glyphkiln {
+
+// The package's binary files are little-endian whatever the host is.
+
+/// Stores a 32-bit value at `out`, least significant byte first; returns the byte after it.
+inline uint8_t* putLittleEndian32(uint8_t* out, uint32_t value)
+{
+    out[0] = uint8_t(value);
+    out[1] = uint8_t(value >> 8);
+    out[2] = uint8_t(value >> 16);
+    out[3] = uint8_t(value >> 24);
+    return out + 4;
+}
+
+/// Stores a float's bits as a little-endian 32-bit value; returns the byte after it.
+inline uint8_t* putLittleEndianFloat(uint8_t* out, float value)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, 4);
+    return putLittleEndian32(out, bits);
+}
+
+/// The little-endian 32-bit value at `bytes`.
+inline uint32_t readLittleEndian32(const uint8_t* bytes)
+{
+    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+}
+
+/// The float whose bits are the little-endian 32-bit value at `bytes`.
+inline float readLittleEndianFloat(const uint8_t* bytes)
+{
+    const uint32_t bits = readLittleEndian32(bytes);
+    float value;
+    std::memcpy(&value, &bits, 4);
+    return value;
+}
+
+} // namespace glyphkiln

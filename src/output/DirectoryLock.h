@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace glyphkiln {
+
+/// Advisory locks on output directories, one run at a time in each: an
+/// exclusive flock on a lock file inside the directory, held until the object
+/// is destroyed. The lock file stays in place; it belongs to no package.
+class DirectoryLock {
+public:
+    /// The lock file's name inside a locked directory.
+    static const char* const fileName;
+
+    /// What `tryLock` found.
+    enum class State {
+        held,        ///< the directory is locked by this object
+        busy,        ///< another process holds the lock
+        unavailable, ///< no lock can be had here (no lock file, no locking); go on without
+    };
+
+    DirectoryLock() = default;
+    DirectoryLock(const DirectoryLock&) = delete;
+    DirectoryLock& operator=(const DirectoryLock&) = delete;
+    /// Releases every lock held.
+    ~DirectoryLock();
+
+    /// True when this object holds the lock of `directory`.
+    bool holds(const std::string& directory) const;
+    /// Locks `directory` without waiting; `held` also when it is locked already.
+    State tryLock(const std::string& directory);
+    /// Waits for the lock of `directory`; false when a signal cut the wait
+    /// short or locking failed.
+    bool waitLock(const std::string& directory);
+
+private:
+    struct Held {
+        unsigned long long device;
+        unsigned long long inode;
+        int descriptor;
+    };
+
+    State lock(const std::string& directory, bool wait);
+    const Held* find(const std::string& directory) const;
+
+    std::vector<Held> locks;
+};
+
+} // namespace glyphkiln

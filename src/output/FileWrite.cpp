@@ -1,0 +1,35 @@
+#include "FileWrite.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+
+namespace glyphkiln {
+
+bool writePieces(std::FILE* stream, std::vector<iovec>& pieces)
+{
+    if (std::fflush(stream) != 0)
+        return false;
+    const int descriptor = fileno(stream);
+    size_t first = 0;
+    while (first < pieces.size()) {
+        const int count = int(std::min(pieces.size() - first, size_t(IOV_MAX)));
+        const ssize_t written = writev(descriptor, &pieces[first], count);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        // A short write, as on a disk about to fill, goes on from where it stopped.
+        size_t done = size_t(written);
+        while (first < pieces.size() && done >= pieces[first].iov_len)
+            done -= pieces[first++].iov_len;
+        if (done > 0) {
+            pieces[first].iov_base = static_cast<uint8_t*>(pieces[first].iov_base) + done;
+            pieces[first].iov_len -= done;
+        }
+    }
+    return true;
+}
+
+} // namespace glyphkiln

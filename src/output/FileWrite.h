@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <sys/uio.h>
+#include <vector>
+
+namespace glyphkiln {
+
+/// Stores the low `bytes` bytes of `value` at `out`, least significant first,
+/// as the image and font files lay out their numbers.
+inline void putLittleEndian(uint8_t* out, uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out[i] = uint8_t(value >> (8 * i));
+}
+
+/// Writes the pieces in order to the stream's file with as few system calls as
+/// the system allows, past the stream's buffer, which is emptied first; a
+/// short write goes on from where it stopped. False when a write fails.
+bool writePieces(std::FILE* stream, std::vector<iovec>& pieces);
+
+} // namespace glyphkiln

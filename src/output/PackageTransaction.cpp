@@ -1,0 +1,179 @@
+#include "PackageTransaction.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace glyphkiln {
+
+namespace {
+
+// Holds off the signals that ask a run to stop while it is in scope; one that
+// arrives meanwhile is delivered when the scope ends.
+class StopSignalHold {
+public:
+    StopSignalHold()
+    {
+        sigset_t stops;
+        sigemptyset(&stops);
+        sigaddset(&stops, SIGINT);
+        sigaddset(&stops, SIGTERM);
+        sigaddset(&stops, SIGHUP);
+        held = sigprocmask(SIG_BLOCK, &stops, &previous) == 0;
+    }
+    ~StopSignalHold()
+    {
+        if (held)
+            sigprocmask(SIG_SETMASK, &previous, nullptr);
+    }
+    StopSignalHold(const StopSignalHold&) = delete;
+    StopSignalHold& operator=(const StopSignalHold&) = delete;
+
+private:
+    sigset_t previous;
+    bool held = false;
+};
+
+std::string directoryOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+} // namespace
+
+PackageTransaction::~PackageTransaction()
+{
+    if (open)
+        rollBack();
+}
+
+void PackageTransaction::replace(StagedFile& file)
+{
+    Step step;
+    step.file = &file;
+    step.path = file.finalPath();
+    steps.push_back(step);
+}
+
+void PackageTransaction::remove(const std::string& path)
+{
+    Step step;
+    step.path = path;
+    steps.push_back(step);
+}
+
+// Three passes: every path is checked before anything is touched; every earlier
+// file is kept aside; only then are the new files moved in. Moving in cannot
+// fail for a reason the check could have seen, but if it does, every step so
+// far is undone.
+bool PackageTransaction::commit()
+{
+    const StopSignalHold hold;
+    failed.clear();
+    failedToRemove = false;
+    for (Step& step : steps)
+        if (!check(step))
+            return fail(step);
+    open = true;
+    for (Step& step : steps) {
+        if (!keepEarlier(step)) {
+            rollBack();
+            return fail(step);
+        }
+    }
+    for (Step& step : steps) {
+        if (!apply(step)) {
+            rollBack();
+            return fail(step);
+        }
+    }
+    removeKept();
+    open = false;
+    return true;
+}
+
+// A path can be replaced or removed when it is absent or a regular file in a
+// directory this process may write; a staged file must be complete on disk.
+bool PackageTransaction::check(Step& step)
+{
+    if (step.file != nullptr && (!step.file->finish() || step.file->temporaryPath().empty()))
+        return false;
+    struct stat info;
+    if (lstat(step.path.c_str(), &info) == 0) {
+        if (!S_ISREG(info.st_mode))
+            return false;
+        step.existed = true;
+    } else if (errno != ENOENT) {
+        return false;
+    }
+    return access(directoryOf(step.path).c_str(), W_OK | X_OK) == 0;
+}
+
+// A file to remove is moved aside at once; a file to replace stays at its path
+// as long as the file system allows a second link to it.
+bool PackageTransaction::keepEarlier(Step& step)
+{
+    if (!step.existed)
+        return true;
+    step.kept = keepAside(step.path, step.movedAside);
+    if (step.kept.empty())
+        return false;
+    if (step.file == nullptr && !step.movedAside) {
+        if (std::remove(step.path.c_str()) != 0)
+            return false;
+        step.movedAside = true;
+    }
+    return true;
+}
+
+bool PackageTransaction::apply(Step& step)
+{
+    if (step.file != nullptr && !step.file->commit())
+        return false;
+    step.done = true;
+    return true;
+}
+
+bool PackageTransaction::fail(const Step& step)
+{
+    failed = step.path;
+    failedToRemove = step.file == nullptr;
+    return false;
+}
+
+// Every earlier file goes back to its path, new files that had none are
+// removed, and nothing of the transaction's own is left.
+void PackageTransaction::rollBack()
+{
+    for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+        const bool replaced = step->file != nullptr && step->done;
+        if (!step->kept.empty() && (replaced || step->movedAside)) {
+            std::rename(step->kept.c_str(), step->path.c_str());
+            step->kept.clear();
+        } else if (replaced) {
+            std::remove(step->path.c_str());
+        }
+        if (step->file != nullptr && !step->done)
+            step->file->discard();
+        step->done = false;
+        step->movedAside = false;
+    }
+    removeKept();
+    open = false;
+}
+
+void PackageTransaction::removeKept()
+{
+    for (Step& step : steps) {
+        if (!step.kept.empty())
+            std::remove(step.kept.c_str());
+        step.kept.clear();
+    }
+}
+
+} // namespace glyphkiln
