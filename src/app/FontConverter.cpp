@@ -230,6 +230,7 @@ bool FontConverter::exportSize(int32_t size, float glyphScale)
     out << "Exporting " << name << " " << toDecimal(size) << "pt." << std::endl;
     glyphToCharacter.clear();
     pages.clear();
+    pageGlyphs.clear();
     errorPrinted = false;
 
     if (!fontFace->setPointSize(float(size))) {
@@ -425,12 +426,12 @@ bool FontConverter::savePages(std::vector<StagedFile>& staged)
         }
         return true;
     };
-    for (const TexturePage& page : pages) {
+    for (size_t i = 0; i < pages.size(); ++i) {
         if (stopRequested())
             return false;
-        page.draw(pageImage);
-        const bool saved = saveFormats(page);
-        page.erase(pageImage);
+        pageGlyphs[i].draw(pageImage);
+        const bool saved = saveFormats(pages[i]);
+        pageGlyphs[i].erase(pageImage);
         if (!saved)
             return false;
     }
@@ -451,26 +452,27 @@ bool FontConverter::exportCharacter(int32_t code)
     if (!glyph)
         return false;
 
-    TexturePage* chosen = nullptr;
-    for (TexturePage& page : pages) {
-        if (page.fits(*glyph)) {
-            chosen = &page;
-            break;
-        }
-    }
-    if (chosen == nullptr) {
+    // The first page whose free rectangles hold the glyph's cell, else a new one.
+    const Rect bounds = glyph->bounds();
+    size_t chosen = 0;
+    while (chosen < pages.size() && !pages[chosen].fits(bounds))
+        ++chosen;
+    if (chosen == pages.size()) {
         const std::string newName = pageName(name, int32_t(pages.size()), fontFace->getPointSize());
         if (!shaderNameFits(newName))
             return false;
         pages.emplace_back();
         pages.back().setName(newName);
-        chosen = &pages.back();
+        pageGlyphs.emplace_back();
     }
 
-    const Rect placed = chosen->place(*glyph);
+    // A glyph too large for any page gets a record without a rectangle.
+    const bool fits = pages[chosen].fits(bounds);
+    const Rect placed = pages[chosen].place(bounds);
+    if (fits)
+        pageGlyphs[chosen].add(*glyph, placed.x, placed.y);
     GlyphRecord& record = glyphs[size_t(code)];
-    fillGlyphRecord(record, *glyph, placed, *chosen);
-    glyph->release();
+    fillGlyphRecord(record, *glyph, placed, pages[chosen]);
     fontData.writeGlyphRecord(record);
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "../atlas/GlyphRecord.h"
+#include "FillGlyphRecord.h"
+#include "PageGlyphs.h"
 #include "../atlas/TexturePage.h"
 #include "../glyph/FontEngine.h"
 #include "../glyph/FontFace.h"
@@ -57,6 +58,8 @@ public:
     std::map<uint32_t, int32_t> glyphToCharacter;
     std::array<GlyphRecord, 256> glyphs;
     std::vector<TexturePage> pages;
+    /// The glyphs placed on each page, by page.
+    std::vector<PageGlyphs> pageGlyphs;
     FontDataWriter fontData;
     XOffsetFix xOffsetFix = XOffsetFix::font;
     std::vector<std::string> textureFormats;
