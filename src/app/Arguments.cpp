@@ -1,6 +1,8 @@
 #include "FontConverter.h"
 #include "Text.h"
 
+#include "../format/EngineNames.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -214,7 +216,7 @@ bool FontConverter::parseArguments(int argc, const char* const* argv)
         return false;
     }
     if (sizes.empty())
-        sizes = {12, 24, 48};
+        sizes.assign(engineFontSizes.begin(), engineFontSizes.end());
     if (textureFormats.empty())
         textureFormats.push_back("tga");
     return true;

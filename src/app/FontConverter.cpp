@@ -18,8 +18,6 @@
 namespace glyphkiln {
 
 namespace {
-// The sizes the engine loads for every font; it rejects a font without any of them.
-const int32_t standardSizes[] = {12, 24, 48};
 
 // Creates a directory and its missing parents, one level at a time; a failure
 // shows when the first file in it cannot be written.
@@ -194,7 +192,7 @@ bool FontConverter::run()
 // earlier run in the same directory count.
 void FontConverter::warnMissingSizes()
 {
-    for (int32_t size : standardSizes) {
+    for (int32_t size : engineFontSizes) {
         const std::string path = outputDirectory + "/" + fontDataFileName(size);
         if (archive) {
             if (archive->entrySize(entryName(path)) == int64_t(fontDataBytes))

@@ -1,5 +1,7 @@
 #include "AtlasPicture.h"
 
+#include "format/EngineNames.h"
+
 #include "Canvas.h"
 #include "DigitPattern.h"
 #include "PackageCheck.h"
@@ -32,11 +34,6 @@ Rect outlineOf(const Rect& rect, int32_t left, int32_t top)
 {
     return Rect{left + rect.x * AtlasPicture::zoom - 1, top + rect.y * AtlasPicture::zoom - 1,
                 rect.width * AtlasPicture::zoom + 2, rect.height * AtlasPicture::zoom + 2};
-}
-
-bool intersects(const Rect& a, const Rect& b)
-{
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
 bool inside(const Rect& inner, const Rect& outer)
@@ -153,7 +150,7 @@ bool AtlasPicture::write(const std::string& path, std::ostream& out, std::ostrea
         const int32_t top = titleTop + titleHeight;
         if (canTitle)
             titles.draw(canvas, float(left), float(titleTop), titleScale, titleColor,
-                        entry.file->fileName + "   " + FontPackage::pageName(entry.shaderName));
+                        entry.file->fileName + "   " + pageNameOf(entry.shaderName));
         else
             DigitPattern::draw(canvas, left, titleTop, std::to_string(entry.file->size), titleColor);
         canvas.blendRect(Rect{left, top, tile, tile}, pageColor);
