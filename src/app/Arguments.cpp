@@ -107,12 +107,12 @@ bool FontConverter::parseArguments(int argc, const char* const* argv)
         if (argument.empty())
             continue;
         if (argument[0] != '-' && argument[0] != '/') {
-            if (!fontFileName.empty()) {
+            if (!options.fontFileName.empty()) {
                 err << "Error: Unknown argument - \"" << argument << "\"." << std::endl;
                 accepted = false;
                 break;
             }
-            fontFileName = argument;
+            options.fontFileName = argument;
             continue;
         }
 
@@ -120,8 +120,8 @@ bool FontConverter::parseArguments(int argc, const char* const* argv)
         // "/" and no option name after it: an absolute path, the font file
         // unless one was named already.
         if (argument[0] == '/' && !option.empty() && !isOptionName(option)) {
-            if (fontFileName.empty())
-                fontFileName = argument;
+            if (options.fontFileName.empty())
+                options.fontFileName = argument;
             continue;
         }
         const bool hasValue = i + 1 < argc;
@@ -130,7 +130,7 @@ bool FontConverter::parseArguments(int argc, const char* const* argv)
                 err << "Error: no size specified after -size argument.  Integer expected." << std::endl;
                 continue;
             }
-            sizes.push_back(leadingInteger(argv[++i]));
+            options.sizes.push_back(leadingInteger(argv[++i]));
         } else if (option == toLower("xOffsetFix") || option == toLower("xOffsetFixType")) {
             // xOffsetFixType is the name the x-offset warnings advise.
             if (!hasValue) {
@@ -140,11 +140,11 @@ bool FontConverter::parseArguments(int argc, const char* const* argv)
             }
             const std::string value = toLower(argv[++i]);
             if (value == "none")
-                xOffsetFix = XOffsetFix::none;
+                options.xOffsetFix = XOffsetFix::none;
             else if (value == "glyph")
-                xOffsetFix = XOffsetFix::glyph;
+                options.xOffsetFix = XOffsetFix::glyph;
             else if (value == "font")
-                xOffsetFix = XOffsetFix::font;
+                options.xOffsetFix = XOffsetFix::font;
             else
                 err << "Error: unrecognised fix type specified after -xOffsetFix argument.  "
                        "Expected: none, glyph, or font."
@@ -158,40 +158,40 @@ bool FontConverter::parseArguments(int argc, const char* const* argv)
             if (value != "tga" && value != "dds")
                 err << "Warning: non-standard or unrecognised texture format \"" << value
                     << "\". Expected formats are \"tga\" and \"dds\"." << std::endl;
-            textureFormats.push_back(value);
+            options.textureFormats.push_back(value);
         } else if (option == toLower("noXOffsetWarnings")) {
-            noXOffsetWarnings = true;
+            options.noXOffsetWarnings = true;
         } else if (option == toLower("name")) {
             if (!hasValue) {
                 err << "Error: no name specified after -name argument.  String expected." << std::endl;
                 continue;
             }
-            name = toLower(argv[++i]);
+            options.name = toLower(argv[++i]);
         } else if (option == toLower("codePage")) {
             if (!hasValue) {
                 err << "Error: no code page specified after -codePage argument.  String expected." << std::endl;
                 continue;
             }
-            codePageName = argv[++i];
+            options.codePageName = argv[++i];
         } else if (option == toLower("modDir")) {
             if (!hasValue) {
                 err << "Error: no mod folder specified after -modDir argument.  String expected." << std::endl;
                 continue;
             }
-            modDir = argv[++i];
+            options.modDir = argv[++i];
         } else if (option == toLower("language")) {
             if (!hasValue) {
                 err << "Error: no language specified after -language argument.  String expected." << std::endl;
                 continue;
             }
-            language = toLower(argv[++i]);
-            languageGiven = true;
+            options.language = toLower(argv[++i]);
+            options.languageGiven = true;
         } else if (option == toLower("pk4")) {
             if (!hasValue) {
                 err << "Error: no archive specified after -pk4 argument.  String expected." << std::endl;
                 continue;
             }
-            pk4 = argv[++i];
+            options.pk4 = argv[++i];
         } else if (option == "?") {
             printUsage();
             return false;
@@ -206,7 +206,7 @@ bool FontConverter::parseArguments(int argc, const char* const* argv)
         }
     }
 
-    if (fontFileName.empty()) {
+    if (options.fontFileName.empty()) {
         err << "Error: No font file name specified." << std::endl;
         printUsage();
         return false;
@@ -215,10 +215,10 @@ bool FontConverter::parseArguments(int argc, const char* const* argv)
         printUsage();
         return false;
     }
-    if (sizes.empty())
-        sizes.assign(engineFontSizes.begin(), engineFontSizes.end());
-    if (textureFormats.empty())
-        textureFormats.push_back("tga");
+    if (options.sizes.empty())
+        options.sizes.assign(engineFontSizes.begin(), engineFontSizes.end());
+    if (options.textureFormats.empty())
+        options.textureFormats.push_back("tga");
     return true;
 }
 
