@@ -2,6 +2,8 @@
 #include "Text.h"
 #include "../format/EngineNames.h"
 
+#include "../format/EngineNames.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -118,12 +120,12 @@ bool FontConverter::parseArguments(int argc, const char* const* argv)
         if (argument.empty())
             continue;
         if (argument[0] != '-' && argument[0] != '/') {
-            if (!fontFileName.empty()) {
+            if (!options.fontFileName.empty()) {
                 err << "Error: Unknown argument - \"" << argument << "\"." << std::endl;
                 accepted = false;
                 break;
             }
-            fontFileName = argument;
+            options.fontFileName = argument;
             continue;
         }
 
@@ -131,8 +133,8 @@ bool FontConverter::parseArguments(int argc, const char* const* argv)
         // "/" and no option name after it: an absolute path, the font file
         // unless one was named already.
         if (argument[0] == '/' && !option.empty() && !isOptionName(option)) {
-            if (fontFileName.empty())
-                fontFileName = argument;
+            if (options.fontFileName.empty())
+                options.fontFileName = argument;
             continue;
         }
         const bool hasValue = i + 1 < argc;
@@ -141,7 +143,7 @@ bool FontConverter::parseArguments(int argc, const char* const* argv)
                 err << "Error: no size specified after -size argument.  Integer expected." << std::endl;
                 continue;
             }
-            sizes.push_back(leadingInteger(argv[++i]));
+            options.sizes.push_back(leadingInteger(argv[++i]));
         } else if (option == toLower("xOffsetFix") || option == toLower("xOffsetFixType")) {
             // xOffsetFixType is the name the x-offset warnings advise.
             if (!hasValue) {
@@ -151,11 +153,11 @@ bool FontConverter::parseArguments(int argc, const char* const* argv)
             }
             const std::string value = toLower(argv[++i]);
             if (value == "none")
-                xOffsetFix = XOffsetFix::none;
+                options.xOffsetFix = XOffsetFix::none;
             else if (value == "glyph")
-                xOffsetFix = XOffsetFix::glyph;
+                options.xOffsetFix = XOffsetFix::glyph;
             else if (value == "font")
-                xOffsetFix = XOffsetFix::font;
+                options.xOffsetFix = XOffsetFix::font;
             else
                 err << "Error: unrecognised fix type specified after -xOffsetFix argument.  "
                        "Expected: none, glyph, or font."
@@ -169,46 +171,46 @@ bool FontConverter::parseArguments(int argc, const char* const* argv)
             if (value != "tga" && value != "dds")
                 err << "Warning: non-standard or unrecognised texture format \"" << value
                     << "\". Expected formats are \"tga\" and \"dds\"." << std::endl;
-            textureFormats.push_back(value);
+            options.textureFormats.push_back(value);
         } else if (option == toLower("noXOffsetWarnings")) {
-            noXOffsetWarnings = true;
+            options.noXOffsetWarnings = true;
         } else if (option == toLower("name")) {
             if (!hasValue) {
                 err << "Error: no name specified after -name argument.  String expected." << std::endl;
                 continue;
             }
-            name = toLower(argv[++i]);
+            options.name = toLower(argv[++i]);
         } else if (option == toLower("codePage")) {
             if (!hasValue) {
                 err << "Error: no code page specified after -codePage argument.  String expected." << std::endl;
                 continue;
             }
-            codePageName = argv[++i];
+            options.codePageName = argv[++i];
         } else if (option == toLower("modDir")) {
             if (!hasValue) {
                 err << "Error: no mod folder specified after -modDir argument.  String expected." << std::endl;
                 continue;
             }
-            modDir = argv[++i];
+            options.modDir = argv[++i];
         } else if (option == toLower("language")) {
             if (!hasValue) {
                 err << "Error: no language specified after -language argument.  String expected." << std::endl;
                 continue;
             }
-            language = toLower(argv[++i]);
-            languageGiven = true;
+            options.language = toLower(argv[++i]);
+            options.languageGiven = true;
         } else if (option == toLower("pk4")) {
             if (!hasValue) {
                 err << "Error: no archive specified after -pk4 argument.  String expected." << std::endl;
                 continue;
             }
-            pk4 = argv[++i];
+            options.pk4 = argv[++i];
         } else if (option == toLower("supersample")) {
             // Checked with the other settings before anything is opened; a
             // missing value is refused there.
-            supersampleText = hasValue ? argv[++i] : "";
+            options.supersampleText = hasValue ? argv[++i] : "";
         } else if (option == toLower("pageSize")) {
-            pageSizeText = hasValue ? argv[++i] : "";
+            options.pageSizeText = hasValue ? argv[++i] : "";
         } else if (option == "?") {
             printUsage();
             return false;
@@ -223,7 +225,7 @@ bool FontConverter::parseArguments(int argc, const char* const* argv)
         }
     }
 
-    if (fontFileName.empty()) {
+    if (options.fontFileName.empty()) {
         err << "Error: No font file name specified." << std::endl;
         printUsage();
         return false;
@@ -232,10 +234,10 @@ bool FontConverter::parseArguments(int argc, const char* const* argv)
         printUsage();
         return false;
     }
-    if (sizes.empty())
-        sizes = {12, 24, 48};
-    if (textureFormats.empty())
-        textureFormats.push_back("tga");
+    if (options.sizes.empty())
+        options.sizes.assign(engineFontSizes.begin(), engineFontSizes.end());
+    if (options.textureFormats.empty())
+        options.textureFormats.push_back("tga");
     return true;
 }
 
@@ -244,24 +246,24 @@ bool FontConverter::checkRendering()
 {
     // What the user gave, for the message; nothing when the value was missing.
     const auto given = [](const std::string& value) { return value.empty() ? "" : ", not \"" + value + "\""; };
-    if (supersampleText) {
-        supersample = wholeNumber(*supersampleText);
-        if (supersample < 1 || supersample > maxSupersample) {
-            err << "Error: -supersample takes a whole number from 1 to " << maxSupersample << given(*supersampleText)
+    if (options.supersampleText) {
+        options.supersample = wholeNumber(*options.supersampleText);
+        if (options.supersample < 1 || options.supersample > maxSupersample) {
+            err << "Error: -supersample takes a whole number from 1 to " << maxSupersample << given(*options.supersampleText)
                 << "." << std::endl;
             return false;
         }
     }
-    if (pageSizeText) {
-        pageSize = wholeNumber(*pageSizeText);
-        if (!isPageSize(pageSize)) {
+    if (options.pageSizeText) {
+        options.pageSize = wholeNumber(*options.pageSizeText);
+        if (!isPageSize(options.pageSize)) {
             err << "Error: -pageSize takes";
             for (size_t i = 0; i < std::size(pageSizes); ++i)
                 err << (i == 0 ? " " : i + 1 == std::size(pageSizes) ? " or " : ", ") << pageSizes[i];
-            err << given(*pageSizeText) << "." << std::endl;
+            err << given(*options.pageSizeText) << "." << std::endl;
             return false;
         }
-        pageImage = PixelBuffer(pageSize, pageSize);
+        pageImage = PixelBuffer(options.pageSize, options.pageSize);
     }
     return true;
 }

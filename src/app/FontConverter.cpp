@@ -18,8 +18,6 @@
 namespace glyphkiln {
 
 namespace {
-// The sizes the engine loads for every font; it rejects a font without any of them.
-const int32_t standardSizes[] = {12, 24, 48};
 
 // Creates a directory and its missing parents, one level at a time; a failure
 // shows when the first file in it cannot be written.
@@ -54,17 +52,17 @@ bool FontConverter::init(int argc, const char* const* argv)
         err << "Error: Unable to load the FreeType font engine." << std::endl;
         return false;
     }
-    fontFace = fontEngine.openFace(fontFileName);
+    fontFace = fontEngine.openFace(options.fontFileName);
     if (!fontFace) {
-        err << "Error: Unable to load font " << fontFileName << std::endl;
+        err << "Error: Unable to load font " << options.fontFileName << std::endl;
         return false;
     }
     // A glyph larger than a page is never drawn; the face need not render it.
-    fontFace->setLargestBitmap(TexturePage::largestGlyphSide(pageSize));
+    fontFace->setLargestBitmap(TexturePage::largestGlyphSide(options.pageSize));
     if (codePage && !applyCodePage(std::move(codePage)))
         return false;
-    if (name.empty())
-        name = fontFace->getDefaultFontName(longestDefaultName(*std::max_element(sizes.begin(), sizes.end())));
+    if (options.name.empty())
+        options.name = fontFace->getDefaultFontName(longestDefaultName(*std::max_element(options.sizes.begin(), options.sizes.end())));
     return placeOutput();
 }
 
@@ -72,22 +70,22 @@ bool FontConverter::init(int argc, const char* const* argv)
 // before anything is opened or written.
 bool FontConverter::checkPlacement()
 {
-    if (modDir && pk4) {
+    if (options.modDir && options.pk4) {
         err << "Error: Choose one of -modDir and -pk4." << std::endl;
         return false;
     }
-    if (languageGiven && !modDir && !pk4)
+    if (options.languageGiven && !options.modDir && !options.pk4)
         err << "Warning: -language is used only with -modDir or -pk4." << std::endl;
-    if (language == "french" || language == "german" || language == "spanish" || language == "italian")
-        err << "Warning: The engine loads fonts for \"" << language << "\" from fonts/english." << std::endl;
+    if (options.language == "french" || options.language == "german" || options.language == "spanish" || options.language == "italian")
+        err << "Warning: The engine loads fonts for \"" << options.language << "\" from fonts/english." << std::endl;
     if (!checkName())
         return false;
-    if (!isEngineName(language)) {
-        err << "Error: The language \"" << language << "\" may only hold letters, digits and \"_\"." << std::endl;
+    if (!isEngineName(options.language)) {
+        err << "Error: The language \"" << options.language << "\" may only hold letters, digits and \"_\"." << std::endl;
         return false;
     }
-    if (pk4 && !PackageArchive(*pk4).usable()) {
-        err << "Error: \"" << *pk4 << "\" is not a zip archive." << std::endl;
+    if (options.pk4 && !PackageArchive(*options.pk4).usable()) {
+        err << "Error: \"" << *options.pk4 << "\" is not a zip archive." << std::endl;
         return false;
     }
     return true;
@@ -100,25 +98,25 @@ bool FontConverter::checkPlacement()
 bool FontConverter::placeOutput()
 {
     std::string root;
-    if (modDir) {
-        root = *modDir;
-    } else if (pk4) {
-        archive = std::make_unique<PackageArchive>(*pk4);
-        staging = TemporaryTree::create(*pk4);
+    if (options.modDir) {
+        root = *options.modDir;
+    } else if (options.pk4) {
+        archive = std::make_unique<PackageArchive>(*options.pk4);
+        staging = TemporaryTree::create(*options.pk4);
         if (!staging) {
-            err << "Error: Unable to write \"" << *pk4 << "\"." << std::endl;
+            err << "Error: Unable to write \"" << *options.pk4 << "\"." << std::endl;
             return false;
         }
         root = staging->path();
     } else {
-        outputDirectory = name;
-        ddsDirectory = name;
+        outputDirectory = options.name;
+        ddsDirectory = options.name;
         return true;
     }
     if (!root.empty() && root.back() != '/')
         root += "/";
-    outputDirectory = root + "fonts/" + language + "/" + name;
-    ddsDirectory = root + "dds/fonts/" + language + "/" + name;
+    outputDirectory = root + "fonts/" + options.language + "/" + options.name;
+    ddsDirectory = root + "dds/fonts/" + options.language + "/" + options.name;
     return true;
 }
 
@@ -126,14 +124,14 @@ bool FontConverter::placeOutput()
 // read back; the default name is made so.
 bool FontConverter::checkName()
 {
-    if (name.empty())
+    if (options.name.empty())
         return true;
-    if (!isEngineName(name)) {
-        err << "Error: The font name \"" << name << "\" may only hold letters, digits and \"_\"." << std::endl;
+    if (!isEngineName(options.name)) {
+        err << "Error: The font name \"" << options.name << "\" may only hold letters, digits and \"_\"." << std::endl;
         return false;
     }
-    if (containsFontsWord(name)) {
-        err << "Error: The font name \"" << name
+    if (containsFontsWord(options.name)) {
+        err << "Error: The font name \"" << options.name
             << "\" may not contain \"fonts\", which the engine's font lookup rewrites." << std::endl;
         return false;
     }
@@ -143,7 +141,7 @@ bool FontConverter::checkName()
 bool FontConverter::checkTextureFormats()
 {
     std::set<std::string> checked;
-    for (const std::string& format : textureFormats) {
+    for (const std::string& format : options.textureFormats) {
         if (!checked.insert(format).second)
             continue;
         if (!canWriteImageFormat(format)) {
@@ -157,12 +155,12 @@ bool FontConverter::checkTextureFormats()
 // Builds the code page that -codePage names; leaves `codePage` null without the option.
 bool FontConverter::openCodePage(std::unique_ptr<CodePage>& codePage)
 {
-    if (!codePageName)
+    if (!options.codePageName)
         return true;
-    codePage = CodePage::open(*codePageName);
+    codePage = CodePage::open(*options.codePageName);
     if (codePage)
         return true;
-    err << "Error: Unknown or multi-byte code page \"" << *codePageName << "\"." << std::endl;
+    err << "Error: Unknown or multi-byte code page \"" << *options.codePageName << "\"." << std::endl;
     return false;
 }
 
@@ -184,9 +182,9 @@ bool FontConverter::applyCodePage(std::unique_ptr<CodePage> codePage)
 
 bool FontConverter::run()
 {
-    std::sort(sizes.begin(), sizes.end());
-    for (int32_t size : sizes)
-        if (!exportSize(size, glyphScaleFor(size, supersample)))
+    std::sort(options.sizes.begin(), options.sizes.end());
+    for (int32_t size : options.sizes)
+        if (!exportSize(size, glyphScaleFor(size, options.supersample)))
             return false;
     warnMissingSizes();
     return true;
@@ -196,7 +194,7 @@ bool FontConverter::run()
 // earlier run in the same directory count.
 void FontConverter::warnMissingSizes()
 {
-    for (int32_t size : standardSizes) {
+    for (int32_t size : engineFontSizes) {
         const std::string path = outputDirectory + "/" + fontDataFileName(size);
         if (archive) {
             if (archive->entrySize(entryName(path)) == int64_t(fontDataBytes))
@@ -213,7 +211,7 @@ void FontConverter::warnMissingSizes()
 
 bool FontConverter::warnXOffsets()
 {
-    return glyphkiln::warnXOffsets(*fontFace, xOffsetFix, noXOffsetWarnings, out, err);
+    return glyphkiln::warnXOffsets(*fontFace, options.xOffsetFix, options.noXOffsetWarnings, out, err);
 }
 
 bool FontConverter::shaderNameFits(const std::string& pageName)
@@ -229,15 +227,16 @@ bool FontConverter::shaderNameFits(const std::string& pageName)
 
 bool FontConverter::exportSize(int32_t size, float glyphScale)
 {
-    out << "Exporting " << name << " " << toDecimal(size) << "pt." << std::endl;
+    out << "Exporting " << options.name << " " << toDecimal(size) << "pt." << std::endl;
     glyphToCharacter.clear();
     pages.clear();
+    pageGlyphs.clear();
     errorPrinted = false;
     exportingSize = size;
 
     // Everything of the size, metrics, x-offset survey and pages, is made at
     // the supersampled size; names keep the size asked for.
-    if (!fontFace->setPointSize(float(size) * float(supersample))) {
+    if (!fontFace->setPointSize(float(size) * float(options.supersample))) {
         err << "Error: Unable to set the font size." << std::endl;
         return false;
     }
@@ -247,11 +246,11 @@ bool FontConverter::exportSize(int32_t size, float glyphScale)
     }
     // The first page's name is known already; a name too long for the engine
     // fails before anything of this size is made.
-    if (!shaderNameFits(pageName(name, 0, size)))
+    if (!shaderNameFits(pageName(options.name, 0, size)))
         return false;
 
     makeDirectories(outputDirectory);
-    if (std::find(textureFormats.begin(), textureFormats.end(), "dds") != textureFormats.end())
+    if (std::find(options.textureFormats.begin(), options.textureFormats.end(), "dds") != options.textureFormats.end())
         makeDirectories(ddsDirectory);
     if (!lockOutput(outputDirectory))
         return false;
@@ -365,7 +364,7 @@ bool FontConverter::commitToArchive(int32_t size, std::vector<StagedFile>& stage
     const auto stalePage = [&](const std::string& entry) {
         for (const std::string& directory : {fontDirectory, ddsFontDirectory})
             if (entry.compare(0, directory.size(), directory) == 0 &&
-                isPageFileName(entry.substr(directory.size()), name, size, textureFormats))
+                isPageFileName(entry.substr(directory.size()), options.name, size, options.textureFormats))
                 return true;
         return false;
     };
@@ -392,7 +391,7 @@ std::vector<std::string> FontConverter::stalePages(const std::vector<StagedFile>
         for (const auto& entry : std::filesystem::directory_iterator(directory, ignored)) {
             const std::string path = directory + "/" + entry.path().filename().string();
             if (entry.is_regular_file(ignored) && !entry.is_symlink(ignored) && written.count(path) == 0 &&
-                isPageFileName(entry.path().filename().string(), name, fontFace->getPointSize(), textureFormats))
+                isPageFileName(entry.path().filename().string(), options.name, fontFace->getPointSize(), options.textureFormats))
                 stale.push_back(path);
         }
     }
@@ -416,11 +415,11 @@ std::string FontConverter::entryName(const std::string& path) const
 
 bool FontConverter::savePages(std::vector<StagedFile>& staged)
 {
-    staged.reserve(pages.size() * textureFormats.size());
+    staged.reserve(pages.size() * options.textureFormats.size());
     // Each page is drawn once, for all its formats, into the one buffer that
     // all pages share: erasing a page's glyphs costs less than a blank page.
     auto saveFormats = [&](const TexturePage& page) {
-        for (const std::string& format : textureFormats) {
+        for (const std::string& format : options.textureFormats) {
             staged.emplace_back((format == "dds" ? ddsDirectory : outputDirectory) + "/" + page.getName() + "." + format);
             if (!saveImageFile(pageImage, staged.back())) {
                 err << "Error: Unable to write texture page \"" << describeOutput(staged.back().finalPath()) << "\"."
@@ -430,12 +429,12 @@ bool FontConverter::savePages(std::vector<StagedFile>& staged)
         }
         return true;
     };
-    for (const TexturePage& page : pages) {
+    for (size_t i = 0; i < pages.size(); ++i) {
         if (stopRequested())
             return false;
-        page.draw(pageImage);
-        const bool saved = saveFormats(page);
-        page.erase(pageImage);
+        pageGlyphs[i].draw(pageImage);
+        const bool saved = saveFormats(pages[i]);
+        pageGlyphs[i].erase(pageImage);
         if (!saved)
             return false;
     }
@@ -452,30 +451,31 @@ bool FontConverter::exportCharacter(int32_t code)
     }
     glyphToCharacter[glyphIndex] = code;
 
-    auto glyph = fontFace->renderGlyph(glyphIndex, xOffsetFix);
+    auto glyph = fontFace->renderGlyph(glyphIndex, options.xOffsetFix);
     if (!glyph)
         return false;
 
-    TexturePage* chosen = nullptr;
-    for (TexturePage& page : pages) {
-        if (page.fits(*glyph)) {
-            chosen = &page;
-            break;
-        }
-    }
-    if (chosen == nullptr) {
-        const std::string newName = pageName(name, int32_t(pages.size()), exportingSize);
+    // The first page whose free rectangles hold the glyph's cell, else a new one.
+    const Rect bounds = glyph->bounds();
+    size_t chosen = 0;
+    while (chosen < pages.size() && !pages[chosen].fits(bounds))
+        ++chosen;
+    if (chosen == pages.size()) {
+        const std::string newName = pageName(options.name, int32_t(pages.size()), exportingSize);
         if (!shaderNameFits(newName))
             return false;
-        pages.emplace_back(pageSize);
+        pages.emplace_back(options.pageSize);
         pages.back().setName(newName);
-        chosen = &pages.back();
+        pageGlyphs.emplace_back();
     }
 
-    const Rect placed = chosen->place(*glyph);
+    // A glyph too large for any page gets a record without a rectangle.
+    const bool fits = pages[chosen].fits(bounds);
+    const Rect placed = pages[chosen].place(bounds);
+    if (fits)
+        pageGlyphs[chosen].add(*glyph, placed.x, placed.y);
     GlyphRecord& record = glyphs[size_t(code)];
-    fillGlyphRecord(record, *glyph, placed, *chosen);
-    glyph->release();
+    fillGlyphRecord(record, *glyph, placed, pages[chosen]);
     fontData.writeGlyphRecord(record);
     return true;
 }
@@ -483,7 +483,7 @@ bool FontConverter::exportCharacter(int32_t code)
 void FontConverter::fillGlyphRecord(GlyphRecord& record, const RenderedGlyph& glyph, const Rect& placed,
                                     const TexturePage& page) const
 {
-    glyphkiln::fillGlyphRecord(record, glyph, placed, page, xOffsetFix, fontFace->getMaxNegativeXOffset());
+    glyphkiln::fillGlyphRecord(record, glyph, placed, page, options.xOffsetFix, fontFace->getMaxNegativeXOffset());
 }
 
 } // namespace glyphkiln

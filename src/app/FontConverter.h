@@ -1,6 +1,8 @@
 #pragma once
 
-#include "../atlas/GlyphRecord.h"
+#include "ConverterOptions.h"
+#include "FillGlyphRecord.h"
+#include "PageGlyphs.h"
 #include "../atlas/TexturePage.h"
 #include "../glyph/FontEngine.h"
 #include "../glyph/FontFace.h"
@@ -49,41 +51,21 @@ public:
                          const TexturePage& page) const;
 
     // Options and state, public so that tests can read what the command line set.
+    ConverterOptions options;
     FontEngine fontEngine;
     std::unique_ptr<FontFace> fontFace;
-    std::string fontFileName;
-    std::vector<int32_t> sizes;
     std::string outputDirectory;
     std::map<uint32_t, int32_t> glyphToCharacter;
     std::array<GlyphRecord, 256> glyphs;
     std::vector<TexturePage> pages;
+    /// The glyphs placed on each page, by page.
+    std::vector<PageGlyphs> pageGlyphs;
     FontDataWriter fontData;
-    XOffsetFix xOffsetFix = XOffsetFix::font;
-    std::vector<std::string> textureFormats;
-    bool noXOffsetWarnings = false;
-    std::string name;
-    /// The -codePage value as given; none without the option.
-    std::optional<std::string> codePageName;
     /// Set when the command line asked for the help or the version: it was
     /// printed instead of a run, and the process ends without an error.
     bool informationShown = false;
-    /// The -modDir value as given; none without the option.
-    std::optional<std::string> modDir;
-    /// The -pk4 value as given; none without the option.
-    std::optional<std::string> pk4;
-    /// The language folder below fonts/, lowered.
-    std::string language = "english";
-    /// True when -language was given.
-    bool languageGiven = false;
     /// Where the dds pages go; the other files go to `outputDirectory`.
     std::string ddsDirectory;
-    /// Each size S is rendered at S × this many points, its glyph scale divided by as much.
-    int32_t supersample = 1;
-    /// Width and height of the texture pages.
-    int32_t pageSize = defaultPageSize;
-    /// The -supersample and -pageSize values as given, checked before the run.
-    std::optional<std::string> supersampleText;
-    std::optional<std::string> pageSizeText;
 
 private:
     bool checkPlacement();

@@ -1,8 +1,5 @@
 #include "TexturePage.h"
 
-#include <algorithm>
-#include <cstring>
-
 namespace glyphkiln {
 
 TexturePage::TexturePage(int32_t pageSize) : size(pageSize)
@@ -24,9 +21,9 @@ int32_t TexturePage::largestGlyphSide(int32_t pageSize)
     return pageSize - glyphMargin;
 }
 
-int32_t TexturePage::findFreeRect(const RenderedGlyph& glyph) const
+int32_t TexturePage::findFreeRect(const Rect& bounds) const
 {
-    const Rect cell = cellOf(glyph.bounds());
+    const Rect cell = cellOf(bounds);
     int32_t bestArea = 268435455;
     int32_t result = -1;
     for (size_t i = 0; i < freeRects.size(); ++i) {
@@ -38,17 +35,14 @@ int32_t TexturePage::findFreeRect(const RenderedGlyph& glyph) const
     return result;
 }
 
-Rect TexturePage::place(const RenderedGlyph& glyph)
+Rect TexturePage::place(const Rect& bounds)
 {
-    const int32_t i = findFreeRect(glyph);
+    const int32_t i = findFreeRect(bounds);
     if (i == -1)
         return Rect{};
     const Rect free = freeRects[size_t(i)];
-    const Rect bounds = glyph.bounds();
     const Rect cell = cellOf(bounds);
 
-    if (glyph.hasPixels())
-        placed.push_back(Placed{glyph, free.x, free.y});
     freeRects.erase(freeRects.begin() + i);
 
     const Rect leftovers[] = {
@@ -61,37 +55,6 @@ Rect TexturePage::place(const RenderedGlyph& glyph)
             addFreeRect(leftover);
 
     return Rect{free.x, free.y, bounds.width, bounds.height};
-}
-
-std::unique_ptr<PixelBuffer> TexturePage::render() const
-{
-    auto image = std::make_unique<PixelBuffer>(size, size);
-    draw(*image);
-    return image;
-}
-
-void TexturePage::draw(PixelBuffer& image) const
-{
-    // Glyphs are drawn white on transparent black.
-    image.setGreyscale(true);
-    for (const Placed& entry : placed)
-        entry.glyph.copyTo(image, entry.x, entry.y);
-}
-
-void TexturePage::erase(PixelBuffer& image) const
-{
-    // A glyph writes every pixel of its bounds that lies on the page, blank
-    // ones included, and nothing else.
-    for (const Placed& entry : placed) {
-        const Rect bounds = entry.glyph.bounds();
-        const int32_t width = std::min(bounds.width, image.width() - entry.x);
-        const int32_t height = std::min(bounds.height, image.height() - entry.y);
-        if (width <= 0)
-            continue;
-        for (int32_t row = 0; row < height; ++row)
-            std::memset(image.data() + (size_t(entry.y + row) * size_t(image.width()) + size_t(entry.x)) * 4, 0,
-                        size_t(width) * 4);
-    }
 }
 
 } // namespace glyphkiln

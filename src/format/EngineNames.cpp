@@ -165,6 +165,20 @@ std::string shaderNameFor(const std::string& pageName)
     return shaderNamePrefix + pageName + shaderNameExtension;
 }
 
+std::string pageNameOf(const std::string& shaderName)
+{
+    const std::string prefix = shaderNamePrefix;
+    if (shaderName.compare(0, prefix.size(), prefix) != 0)
+        return std::string();
+    std::string name = shaderName.substr(prefix.size());
+    // The engine finds a material by its name without the extension and then
+    // loads the image of that name, so only the last extension is dropped.
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos && name.find('/', dot) == std::string::npos)
+        name.erase(dot);
+    return name;
+}
+
 std::string fontDataFileName(int32_t size)
 {
     return "fontImage_" + std::to_string(size) + ".dat";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -31,6 +32,17 @@ float glyphScaleFor(int32_t size, int32_t supersample = 1);
 /// is exactly `glyphScaleFor(size, n)`; 0 when there is none.
 int32_t supersampleOf(int32_t size, float glyphScale);
 
+/// The sizes the engine loads for every font; it rejects a font without any of them.
+const std::array<int32_t, 3> engineFontSizes = {12, 24, 48};
+/// The last code the engine gives a material; it takes its maxima over codes
+/// 0 to this one and never draws code 255.
+const int32_t lastDrawnCode = 254;
+/// True for the codes the engine draws: 0 to 254.
+inline bool engineDrawsCode(int32_t code)
+{
+    return code >= 0 && code <= lastDrawnCode;
+}
+
 /// True when `name` is not empty and holds only a–z, 0–9 and "_".
 bool isEngineName(const std::string& name);
 /// True when `name` holds "fonts", which the engine's font lookup rewrites.
@@ -60,6 +72,10 @@ bool isPageFileName(const std::string& fileName, const std::string& fontName, in
                     const std::vector<std::string>& formats);
 /// "fonts/<page name>.tga": the shader name a record stores for a page.
 std::string shaderNameFor(const std::string& pageName);
+/// The page name inside a shader name as the engine resolves it: after
+/// "fonts/", without the last extension; empty when the shader name does not
+/// begin with "fonts/".
+std::string pageNameOf(const std::string& shaderName);
 /// "fontImage_<size>.dat": the font-data file of one size.
 std::string fontDataFileName(int32_t size);
 /// "fonts/fontImage_<size>": the name a font-data file's trailer stores.

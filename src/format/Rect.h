@@ -37,6 +37,12 @@ private:
     }
 };
 
+/// True when the two rectangles share a pixel.
+inline bool intersects(const Rect& a, const Rect& b)
+{
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
 inline bool operator==(const Rect& a, const Rect& b)
 {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;

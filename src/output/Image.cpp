@@ -85,14 +85,6 @@ bool Image::defineRgba(uint32_t width, uint32_t height)
     return ilTexImage(width, height, 1, 4, IL_RGBA, IL_UNSIGNED_BYTE, nullptr) == IL_TRUE;
 }
 
-bool Image::scale(uint32_t width, uint32_t height, uint32_t depth)
-{
-    if (name == 0)
-        return false;
-    bind();
-    return iluScale(width, height, depth) == IL_TRUE;
-}
-
 bool Image::convert(ILenum format)
 {
     if (name == 0)
@@ -107,12 +99,6 @@ bool Image::flip()
         return false;
     bind();
     return iluFlipImage() == IL_TRUE;
-}
-
-bool Image::save(const char* fileName)
-{
-    bindOrGenerate();
-    return ilSaveImage(fileName) == IL_TRUE;
 }
 
 } // namespace glyphkiln

@@ -16,7 +16,7 @@ public:
     /// Replaces this image's content with a copy of `other`'s; the name is kept.
     Image& operator=(const Image& other);
     /// Deletes the library image exactly once.
-    virtual ~Image();
+    ~Image();
 
     /// Binds this image, if it has a name.
     void bind() const;
@@ -36,14 +36,10 @@ public:
 
     /// Makes the image width × height RGBA pixels with 8-bit channels; their values are undefined.
     bool defineRgba(uint32_t width, uint32_t height);
-    /// Resizes the image.
-    bool scale(uint32_t width, uint32_t height, uint32_t depth);
     /// Converts the image to `format` with 8-bit channels.
     bool convert(ILenum format);
     /// Turns the image upside down.
     bool flip();
-    /// Saves the image; the library picks the file format from the extension.
-    bool save(const char* fileName);
 
 private:
     ILuint name = 0;

@@ -138,11 +138,6 @@ ILuint ILAPIENTRY ilSaveF(ILenum type, ILHANDLE file)
     return real != nullptr ? real(type, file) : 0;
 }
 
-ILboolean ILAPIENTRY ilSaveImage(ILconst_string fileName)
-{
-    GLYPHKILN_REAL(ilSaveImage);
-    return real != nullptr ? real(fileName) : IL_FALSE;
-}
 
 ILboolean ILAPIENTRY ilTexImage(ILuint width, ILuint height, ILuint depth, ILubyte channels, ILenum format,
                                 ILenum type, void* data)
@@ -169,10 +164,5 @@ ILboolean ILAPIENTRY iluFlipImage()
     return real != nullptr ? real() : IL_FALSE;
 }
 
-ILboolean ILAPIENTRY iluScale(ILuint width, ILuint height, ILuint depth)
-{
-    GLYPHKILN_REAL(iluScale);
-    return real != nullptr ? real(width, height, depth) : IL_FALSE;
-}
 
 } // extern "C"

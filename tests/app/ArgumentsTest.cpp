@@ -110,14 +110,14 @@ TEST(ArgumentsTest, TableOfCommandLines)
         FontConverter converter(out, err);
         EXPECT_EQ(parse(converter, c.arguments), c.accepted);
         EXPECT_EQ(lines(err.str()), c.errLines);
-        EXPECT_EQ(converter.fontFileName, c.fontFileName);
+        EXPECT_EQ(converter.options.fontFileName, c.fontFileName);
         if (c.accepted) {
-            EXPECT_EQ(converter.sizes, c.sizes);
-            EXPECT_EQ(converter.textureFormats, c.formats);
+            EXPECT_EQ(converter.options.sizes, c.sizes);
+            EXPECT_EQ(converter.options.textureFormats, c.formats);
         }
-        EXPECT_EQ(converter.xOffsetFix, c.fix);
-        EXPECT_EQ(converter.name, c.name);
-        EXPECT_EQ(converter.noXOffsetWarnings, c.quiet);
+        EXPECT_EQ(converter.options.xOffsetFix, c.fix);
+        EXPECT_EQ(converter.options.name, c.name);
+        EXPECT_EQ(converter.options.noXOffsetWarnings, c.quiet);
         EXPECT_FALSE(converter.informationShown);
     }
 }

@@ -1,4 +1,5 @@
 #include "BlockFont.h"
+#include "app/PageGlyphs.h"
 #include "atlas/TexturePage.h"
 
 #include <gtest/gtest.h>
@@ -8,14 +9,39 @@ namespace {
 
 using Rects = std::vector<Rect>;
 
+// A page as the export run keeps it: the packer, which sees only rectangles,
+// and the glyphs placed on it, which draw its image.
+struct Page {
+    explicit Page(int32_t size = defaultPageSize) : packing(size) {}
+
+    TexturePage packing;
+    PageGlyphs glyphs;
+
+    Rect place(const RenderedGlyph& glyph)
+    {
+        const bool fits = packing.fits(glyph.bounds());
+        const Rect placed = packing.place(glyph.bounds());
+        if (fits)
+            glyphs.add(glyph, placed.x, placed.y);
+        return placed;
+    }
+    std::unique_ptr<PixelBuffer> render() const { return glyphs.render(packing.width()); }
+    void draw(PixelBuffer& image) const { glyphs.draw(image); }
+    void erase(PixelBuffer& image) const { glyphs.erase(image); }
+    int32_t findFreeRect(const RenderedGlyph& glyph) const { return packing.findFreeRect(glyph.bounds()); }
+    bool fits(const RenderedGlyph& glyph) const { return packing.fits(glyph.bounds()); }
+    const Rects& getFreeRects() const { return packing.getFreeRects(); }
+    void addFreeRect(const Rect& rect) { packing.addFreeRect(rect); }
+};
+
 TEST(TexturePageTest, FreshPageIsBlankWithOneFreeRectangle)
 {
     test::startImages();
-    TexturePage page;
-    EXPECT_EQ(page.width(), 256);
-    EXPECT_EQ(page.height(), 256);
+    Page page;
+    EXPECT_EQ(page.packing.width(), 256);
+    EXPECT_EQ(page.packing.height(), 256);
     EXPECT_EQ(page.getFreeRects(), (Rects{{0, 0, 256, 256}}));
-    EXPECT_EQ(page.getName(), "");
+    EXPECT_EQ(page.packing.getName(), "");
     const auto image = page.render();
     EXPECT_EQ(image->width(), 256);
     EXPECT_EQ(image->height(), 256);
@@ -26,7 +52,7 @@ TEST(TexturePageTest, FreshPageIsBlankWithOneFreeRectangle)
 TEST(TexturePageTest, BestAreaFitWithFourWaySplit)
 {
     test::BlockFont font({{'a', 10, 12}, {'b', 9, 14}});
-    TexturePage page;
+    Page page;
     auto first = font.render('a');
     EXPECT_EQ(page.place(*first), (Rect{0, 0, 10, 12}));
     EXPECT_EQ(page.getFreeRects(), (Rects{{16, 0, 240, 32}, {0, 32, 16, 224}, {16, 32, 240, 224}}));
@@ -53,7 +79,7 @@ TEST(TexturePageTest, BestAreaFitWithFourWaySplit)
 TEST(TexturePageTest, ThePageDrawsGlyphsReleasedAfterPlacing)
 {
     test::BlockFont font({{'a', 10, 12}, {'b', 9, 14}});
-    TexturePage page;
+    Page page;
     for (int32_t code : {'a', 'b'}) {
         auto glyph = font.render(code);
         page.place(*glyph);
@@ -74,8 +100,8 @@ TEST(TexturePageTest, ThePageDrawsGlyphsReleasedAfterPlacing)
 TEST(TexturePageTest, OneBufferServesPageAfterPage)
 {
     test::BlockFont font({{'a', 10, 12}, {'b', 9, 14}, {'c', 30, 20}});
-    TexturePage first;
-    TexturePage second;
+    Page first;
+    Page second;
     for (int32_t code : {'a', 'b'})
         first.place(*font.render(code));
     for (int32_t code : {'c', 'a'})
@@ -84,7 +110,7 @@ TEST(TexturePageTest, OneBufferServesPageAfterPage)
         return std::vector<uint8_t>(image.data(), image.data() + 256 * 256 * 4);
     };
     PixelBuffer shared(256, 256);
-    for (const TexturePage* page : {&first, &second, &first}) {
+    for (const Page* page : {&first, &second, &first}) {
         page->draw(shared);
         EXPECT_EQ(bytes(shared), bytes(*page->render()));
         EXPECT_TRUE(shared.isGreyscale());
@@ -96,7 +122,7 @@ TEST(TexturePageTest, OneBufferServesPageAfterPage)
 TEST(TexturePageTest, TiesGoToTheEarliestRectangle)
 {
     test::BlockFont font({{'a', 10, 10}});
-    TexturePage page;
+    Page page;
     auto glyph = font.render('a');
     page.place(*glyph);
     // (16,0,240,16) and (0,16,16,240) have the same area and both hold the cell.
@@ -109,7 +135,7 @@ TEST(TexturePageTest, TiesGoToTheEarliestRectangle)
 TEST(TexturePageTest, GlyphsWithoutPixelsTakeTheSmallestRectangleAndGiveItBack)
 {
     test::BlockFont font({{'a', 10, 12}, {' ', 0, 0, 0, 4}});
-    TexturePage page;
+    Page page;
     page.place(*font.render('a'));
     auto space = font.render(' ');
     ASSERT_EQ(space->bounds(), Rect{});
@@ -120,11 +146,11 @@ TEST(TexturePageTest, GlyphsWithoutPixelsTakeTheSmallestRectangleAndGiveItBack)
 TEST(TexturePageTest, CellsAsLargeAsTheRectangleLeaveOnlyWhatRemains)
 {
     test::BlockFont font({{'w', 251, 20}, {'f', 123, 123}});
-    TexturePage full;
+    Page full;
     EXPECT_EQ(full.place(*font.render('w')), (Rect{0, 0, 251, 20}));
     EXPECT_EQ(full.getFreeRects(), (Rects{{0, 32, 256, 224}})) << "as wide as the page: only the strip below";
 
-    TexturePage exact;
+    Page exact;
     auto quarter = font.render('f');
     EXPECT_EQ(exact.place(*quarter), (Rect{0, 0, 123, 123}));
     EXPECT_EQ(exact.place(*quarter), (Rect{128, 0, 123, 123}));
@@ -135,7 +161,7 @@ TEST(TexturePageTest, CellsAsLargeAsTheRectangleLeaveOnlyWhatRemains)
 TEST(TexturePageTest, GlyphsTooLargeForAPageAreNotPlaced)
 {
     test::BlockFont font({{'w', 252, 4}, {'t', 4, 300}});
-    TexturePage page;
+    Page page;
     for (int32_t code : {'w', 't'}) {
         auto glyph = font.render(code);
         EXPECT_FALSE(page.fits(*glyph));
@@ -158,9 +184,9 @@ TEST(TexturePageTest, LargerPagesPackByTheSameRules)
         EXPECT_TRUE(isPageSize(size));
         EXPECT_EQ(TexturePage::largestGlyphSide(size), size - 5);
         test::BlockFont font({{'w', size - 5, 3}, {'x', size - 4, 3}, {'t', 3, size - 4}});
-        TexturePage page(size);
-        EXPECT_EQ(page.width(), size);
-        EXPECT_EQ(page.height(), size);
+        Page page(size);
+        EXPECT_EQ(page.packing.width(), size);
+        EXPECT_EQ(page.packing.height(), size);
         EXPECT_EQ(page.getFreeRects(), (Rects{{0, 0, size, size}}));
         EXPECT_FALSE(page.fits(*font.render('x')));
         EXPECT_FALSE(page.fits(*font.render('t')));
@@ -181,7 +207,7 @@ TEST(TexturePageTest, TheLargestGlyphSideIsTheLargestABlankPageHolds)
 {
     const int32_t side = TexturePage::largestGlyphSide();
     test::BlockFont font({{'l', side, side}, {'w', side + 1, 1}, {'t', 1, side + 1}});
-    TexturePage page;
+    Page page;
     EXPECT_TRUE(page.fits(*font.render('l')));
     EXPECT_FALSE(page.fits(*font.render('w')));
     EXPECT_FALSE(page.fits(*font.render('t')));
@@ -190,7 +216,7 @@ TEST(TexturePageTest, TheLargestGlyphSideIsTheLargestABlankPageHolds)
 TEST(TexturePageTest, AFullPageFitsNothingNotEvenAnEmptyGlyph)
 {
     test::BlockFont font({{'f', 123, 123}, {' ', 0, 0, 0, 4}});
-    TexturePage page;
+    Page page;
     auto quarter = font.render('f');
     for (int i = 0; i < 4; ++i)
         page.place(*quarter);

@@ -6,7 +6,7 @@
 
 namespace glyphkiln::test {
 
-/// An image file decoded by the image library into RGBA rows, first row of the file's
+/// An image file decoded by the project's reader into RGBA rows, first row of the file's
 /// pixel data first, as the library hands it to an engine that uploads it unchanged.
 struct DecodedImage {
     bool loaded = false;

@@ -1,5 +1,7 @@
 #include "AtlasPicture.h"
 
+#include "format/EngineNames.h"
+
 #include "Canvas.h"
 #include "DigitPattern.h"
 #include "PackageCheck.h"
@@ -30,11 +32,6 @@ struct PageEntry {
 Rect outlineOf(const Rect& rect, int32_t left, int32_t top, int32_t zoom)
 {
     return Rect{left + rect.x * zoom - 1, top + rect.y * zoom - 1, rect.width * zoom + 2, rect.height * zoom + 2};
-}
-
-bool intersects(const Rect& a, const Rect& b)
-{
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
 bool inside(const Rect& inner, const Rect& outer)
@@ -159,7 +156,7 @@ bool AtlasPicture::write(const std::string& path, std::ostream& out, std::ostrea
         const int32_t top = titleTop + titleHeight;
         if (canTitle)
             titles.draw(canvas, float(left), float(titleTop), titleScale, titleColor,
-                        entry.file->fileName + "   " + FontPackage::pageName(entry.shaderName));
+                        entry.file->fileName + "   " + pageNameOf(entry.shaderName));
         else
             DigitPattern::draw(canvas, left, titleTop, std::to_string(entry.file->size), titleColor);
         const Image& page = *package.page(entry.shaderName);

@@ -22,12 +22,6 @@ Canvas::Canvas(int32_t width, int32_t height, Color background)
     fillRect(*image, Rect{0, 0, width, height}, background);
 }
 
-Color Canvas::pixel(int32_t x, int32_t y) const
-{
-    const uint8_t* p = pixels + (size_t(y) * size_t(pictureWidth) + size_t(x)) * 4;
-    return Color{p[0], p[1], p[2], p[3]};
-}
-
 void Canvas::blend(int32_t x, int32_t y, float r, float g, float b, float a)
 {
     if (x < 0 || y < 0 || x >= pictureWidth || y >= pictureHeight || a <= 0.0f)

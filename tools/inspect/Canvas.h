@@ -22,8 +22,6 @@ public:
     int32_t width() const { return pictureWidth; }
     /// Height in pixels.
     int32_t height() const { return pictureHeight; }
-    /// The pixel (x, y); it must lie on the canvas.
-    Color pixel(int32_t x, int32_t y) const;
     /// Blends a colour of straight (not premultiplied) channels in [0, 1] over
     /// the pixel (x, y); pixels off the canvas are left alone.
     void blend(int32_t x, int32_t y, float r, float g, float b, float a);

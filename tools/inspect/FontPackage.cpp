@@ -7,11 +7,9 @@
 
 namespace glyphkiln {
 
-const std::array<int32_t, 3> FontPackage::sizes = {12, 24, 48};
 
 namespace {
 
-const std::string shaderPrefix = shaderNamePrefix;
 
 bool fileSize(const std::string& path, size_t& bytes)
 {
@@ -31,10 +29,10 @@ FontPackage::FontPackage(std::string directory, std::string ddsDirectory, std::s
         ddsRoot = root;
     if (shownAs.empty())
         shownAs = root;
-    for (size_t i = 0; i < sizes.size(); ++i) {
+    for (size_t i = 0; i < engineFontSizes.size(); ++i) {
         PackageSize& file = files[i];
-        file.size = sizes[i];
-        file.fileName = "fontImage_" + std::to_string(file.size) + ".dat";
+        file.size = engineFontSizes[i];
+        file.fileName = fontDataFileName(file.size);
         const std::string path = root + "/" + file.fileName;
         file.present = fileSize(path, file.bytes);
         file.loaded = file.present && FontDataReader::read(path, file.data);
@@ -49,35 +47,14 @@ const PackageSize* FontPackage::find(int32_t size) const
     return nullptr;
 }
 
-bool FontPackage::complete() const
-{
-    for (const PackageSize& file : files)
-        if (!file.loaded)
-            return false;
-    return true;
-}
-
-std::string FontPackage::pageName(const std::string& shaderName)
-{
-    if (shaderName.compare(0, shaderPrefix.size(), shaderPrefix) != 0)
-        return std::string();
-    std::string name = shaderName.substr(shaderPrefix.size());
-    // The engine finds a material by its name without the extension and then
-    // loads the image of that name, so only the last extension is dropped.
-    const size_t dot = name.rfind('.');
-    if (dot != std::string::npos && name.find('/', dot) == std::string::npos)
-        name.erase(dot);
-    return name;
-}
-
 std::string FontPackage::pagePath(const std::string& shaderName, const std::string& extension) const
 {
-    return root + "/" + pageName(shaderName) + "." + extension;
+    return root + "/" + pageNameOf(shaderName) + "." + extension;
 }
 
 std::string FontPackage::ddsPagePath(const std::string& shaderName) const
 {
-    return ddsRoot + "/" + pageName(shaderName) + ".dds";
+    return ddsRoot + "/" + pageNameOf(shaderName) + ".dds";
 }
 
 const FontPackage::PageFile& FontPackage::pageFile(const std::string& shaderName)
@@ -85,7 +62,7 @@ const FontPackage::PageFile& FontPackage::pageFile(const std::string& shaderName
     auto found = pages.find(shaderName);
     if (found == pages.end()) {
         PageFile file;
-        if (!pageName(shaderName).empty())
+        if (!pageNameOf(shaderName).empty())
             file.image = loadImageFile(pagePath(shaderName, "tga"), &file.hadAlpha);
         found = pages.emplace(shaderName, std::move(file)).first;
     }

@@ -26,9 +26,6 @@ struct PackageSize {
 /// first use and kept.
 class FontPackage {
 public:
-    /// The point sizes the engine loads, smallest first.
-    static const std::array<int32_t, 3> sizes;
-
     /// Reads the three font-data files of `directory`; pages are read later.
     /// `.dds` pages are looked for in `ddsDirectory` (beside the others when
     /// empty); `label` names the package in reports (the directory when empty).
@@ -45,12 +42,7 @@ public:
     const std::array<PackageSize, 3>& sizeFiles() const { return files; }
     /// The entry for a point size; null when it is not one of `sizes`.
     const PackageSize* find(int32_t size) const;
-    /// True when all three files are loaded.
-    bool complete() const;
 
-    /// The page name inside a shader name: after "fonts/", without the extension;
-    /// empty when the shader name does not begin with "fonts/".
-    static std::string pageName(const std::string& shaderName);
     /// The path of a page file in the package directory with the given extension.
     std::string pagePath(const std::string& shaderName, const std::string& extension) const;
     /// The path of a page's `.dds` file.

@@ -51,16 +51,6 @@ std::string describeRect(const Rect& rect)
            std::to_string(rect.height) + ")";
 }
 
-bool intersects(const Rect& a, const Rect& b)
-{
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-}
-
-bool sameRect(const Rect& a, const Rect& b)
-{
-    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
-}
-
 uint8_t alphaAt(const Image& page, const uint8_t* pixels, int32_t x, int32_t y)
 {
     return pixels[(size_t(y) * size_t(page.width()) + size_t(x)) * 4 + 3];
@@ -73,7 +63,7 @@ uint8_t alphaAt(const Image& page, const uint8_t* pixels, int32_t x, int32_t y)
 int32_t PackageCheck::pageSizeOf(const PackageSize& file)
 {
     for (const GlyphRecord& record : file.data.glyphs) {
-        if (FontPackage::pageName(record.shaderName).empty())
+        if (pageNameOf(record.shaderName).empty())
             continue;
         const Image* page = package.page(record.shaderName);
         if (page != nullptr && page->width() == page->height() && isPageSize(page->width()))
@@ -145,7 +135,7 @@ void PackageCheck::checkSize(const PackageSize& file)
                          std::to_string(file.size) + " = " + number(glyphScaleFor(file.size)) +
                          ", or 48 / (" + std::to_string(file.size) + " x n) for glyphs rendered n = 2 to " +
                          std::to_string(maxSupersample) + " times larger");
-    const std::string expectedName = "fonts/fontImage_" + std::to_string(file.size);
+    const std::string expectedName = fontDataName(file.size);
     if (file.data.name != expectedName)
         report(file, "name is \"" + file.data.name + "\", expected \"" + expectedName + "\"");
     pageSize = pageSizeOf(file);
@@ -160,7 +150,7 @@ void PackageCheck::checkSize(const PackageSize& file)
 void PackageCheck::checkRecord(const PackageSize& file, int32_t code)
 {
     const GlyphRecord& record = file.data.glyphs[size_t(code)];
-    if (FontPackage::pageName(record.shaderName).empty())
+    if (pageNameOf(record.shaderName).empty())
         report(file, code, "shaderName", "\"" + record.shaderName + "\" does not begin with \"fonts/\"");
     else if (const std::string problem = shaderNameProblem(record.shaderName); !problem.empty())
         report(file, code, "shaderName",
@@ -209,7 +199,7 @@ void PackageCheck::checkPageFiles(const PackageSize& file)
     std::set<std::string> seen;
     for (int32_t code = 0; code < int32_t(glyphRecordCount); ++code) {
         const std::string& shaderName = file.data.glyphs[size_t(code)].shaderName;
-        if (FontPackage::pageName(shaderName).empty() || !seen.insert(shaderName).second)
+        if (pageNameOf(shaderName).empty() || !seen.insert(shaderName).second)
             continue;
         const std::string tga = package.pagePath(shaderName, "tga");
         const Image* page = package.page(shaderName);
@@ -285,7 +275,7 @@ void PackageCheck::checkPixels(const PackageSize& file)
                 inked = alphaAt(*page, pixels, x, y) != 0;
         if (!inked)
             report(file, code, "s, t, s2, t2",
-                   "rectangle " + describeRect(rect) + " on " + FontPackage::pageName(record.shaderName) +
+                   "rectangle " + describeRect(rect) + " on " + pageNameOf(record.shaderName) +
                        " is all transparent");
 
         // Glyphs are packed with space around them, so ink right beside the
@@ -300,7 +290,7 @@ void PackageCheck::checkPixels(const PackageSize& file)
         }
         if (inked && edgeInked)
             report(file, code, "s, t, s2, t2",
-                   "rectangle " + describeRect(rect) + " on " + FontPackage::pageName(record.shaderName) +
+                   "rectangle " + describeRect(rect) + " on " + pageNameOf(record.shaderName) +
                        " has visible pixels right outside it; the coordinates cut the glyph");
     }
 }
@@ -316,10 +306,10 @@ void PackageCheck::checkOverlaps(const PackageSize& file)
         const Rect rect = recordRectangle(record, pageSize, pageSize);
         auto& placed = byPage[record.shaderName];
         for (const auto& [other, otherRect] : placed) {
-            if (!sameRect(rect, otherRect) && intersects(rect, otherRect)) {
+            if (!(rect == otherRect) && intersects(rect, otherRect)) {
                 report(file, code, "s, t, s2, t2",
                        "rectangle " + describeRect(rect) + " overlaps the rectangle " + describeRect(otherRect) +
-                           " of code " + describeCharacter(other) + " on " + FontPackage::pageName(record.shaderName));
+                           " of code " + describeCharacter(other) + " on " + pageNameOf(record.shaderName));
                 break;
             }
         }
@@ -344,7 +334,7 @@ void PackageCheck::summarize(const PackageSize& file)
             glyphs.insert(record.shaderName + describeRect(recordRectangle(record, pageSize, pageSize)));
         }
         // The engine's loader takes its maxima over codes 0 to 254 only.
-        if (code < 255) {
+        if (engineDrawsCode(code)) {
             summary.maxHeight = std::max(summary.maxHeight, record.height);
             summary.maxAdvance = std::max(summary.maxAdvance, record.xSkip);
         } else {
@@ -362,7 +352,7 @@ void PackageCheck::print(std::ostream& out) const
     for (const std::string& problem : found)
         out << "Problem: " << problem << std::endl;
     for (const SizeSummary& summary : sizes) {
-        out << "fontImage_" << summary.size << ".dat: " << summary.pages << (summary.pages == 1 ? " page, " : " pages, ")
+        out << fontDataFileName(summary.size) << ": " << summary.pages << (summary.pages == 1 ? " page, " : " pages, ")
             << summary.glyphsWithPixels << " glyphs with pixels (on " << summary.codesWithPixels
             << " codes), maximum height " << summary.maxHeight
             << ", maximum advance " << summary.maxAdvance << ", glyphScale " << summary.glyphScale;

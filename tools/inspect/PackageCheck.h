@@ -35,10 +35,6 @@ public:
 
     /// Runs every check; true when nothing is wrong.
     bool run();
-    /// The problem lines found by `run`.
-    const std::vector<std::string>& problems() const { return found; }
-    /// One summary per loaded size, smallest first.
-    const std::vector<SizeSummary>& summaries() const { return sizes; }
     /// Prints the problems, the summaries and the verdict.
     void print(std::ostream& out) const;
 

@@ -1,5 +1,7 @@
 #include "TextRenderer.h"
 
+#include "format/EngineNames.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,7 +13,7 @@ namespace {
 int32_t maximumHeight(const FontData& data)
 {
     int32_t height = 0;
-    for (size_t code = 0; code < 255; ++code)
+    for (size_t code = 0; engineDrawsCode(int32_t(code)); ++code)
         height = std::max(height, data.glyphs[code].height);
     return height;
 }
@@ -20,7 +22,7 @@ int32_t maximumHeight(const FontData& data)
 int32_t maximumDescent(const FontData& data)
 {
     int32_t descent = 0;
-    for (size_t code = 0; code < 255; ++code)
+    for (size_t code = 0; engineDrawsCode(int32_t(code)); ++code)
         descent = std::max(descent, data.glyphs[code].imageHeight - data.glyphs[code].top);
     return descent;
 }
@@ -147,7 +149,7 @@ void TextRenderer::layout(const FontData& data, float scaleUsed, const std::stri
         const GlyphRecord& record = data.glyphs[code];
         // The engine registers no material for code 255, so it draws nothing
         // there but still moves the pen.
-        if (code != 255)
+        if (engineDrawsCode(code))
             glyph(record, x, baseline, current);
         x += float(record.xSkip) * scaleUsed;
     }

@@ -1,5 +1,5 @@
-#include "BlockFont.h"
-#include "atlas/GlyphRecord.h"
+#include "../atlas/BlockFont.h"
+#include "app/FillGlyphRecord.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -74,7 +74,7 @@ TEST(GlyphRecordTest, PitchAndAdvanceByFixType)
         SCOPED_TRACE(std::string(1, char(c.code)) + " fix " + std::to_string(int(c.fix)));
         TexturePage page;
         auto glyph = font.render(c.code, c.fix);
-        const Rect placed = page.place(*glyph);
+        const Rect placed = page.place(glyph->bounds());
         GlyphRecord record;
         fillGlyphRecord(record, *glyph, placed, page, c.fix, font.face().getMaxNegativeXOffset());
         EXPECT_EQ(record.imageWidth, c.imageWidth);
@@ -89,11 +89,11 @@ TEST(GlyphRecordTest, EmptyAndOversizedGlyphsGetZeroSizes)
     test::BlockFont font(blocks);
     TexturePage page;
     page.setName("Big_0_10");
-    page.place(*font.render('a'));
+    page.place(font.render('a')->bounds());
 
     auto space = font.render(' ', XOffsetFix::glyph);
     GlyphRecord empty;
-    fillGlyphRecord(empty, *space, page.place(*space), page, XOffsetFix::glyph, 0);
+    fillGlyphRecord(empty, *space, page.place(space->bounds()), page, XOffsetFix::glyph, 0);
     EXPECT_EQ(empty.height, 0);
     EXPECT_EQ(empty.imageHeight, 0);
     EXPECT_EQ(empty.s, empty.s2);
@@ -103,7 +103,7 @@ TEST(GlyphRecordTest, EmptyAndOversizedGlyphsGetZeroSizes)
 
     auto wide = font.render('w', XOffsetFix::glyph);
     GlyphRecord oversized;
-    fillGlyphRecord(oversized, *wide, page.place(*wide), page, XOffsetFix::glyph, 0);
+    fillGlyphRecord(oversized, *wide, page.place(wide->bounds()), page, XOffsetFix::glyph, 0);
     EXPECT_EQ(oversized.imageWidth, 0);
     EXPECT_EQ(oversized.pitch, 0);
     EXPECT_EQ(oversized.s2, 0.0f);

@@ -1,4 +1,6 @@
-#include "GlyphRecord.h"
+#include "FillGlyphRecord.h"
+
+#include "../format/EngineNames.h"
 
 namespace glyphkiln {
 
@@ -28,7 +30,7 @@ void fillGlyphRecord(GlyphRecord& record, const RenderedGlyph& glyph, const Rect
             record.xSkip += -xOffset;
         record.pitch = fontXOffset;
     }
-    record.shaderName = "fonts/" + page.getName() + ".tga";
+    record.shaderName = shaderNameFor(page.getName());
 }
 
 } // namespace glyphkiln

@@ -4,7 +4,7 @@
 #include "../glyph/XOffsetFix.h"
 #include "../format/GlyphRecord.h"
 #include "../format/Rect.h"
-#include "TexturePage.h"
+#include "../atlas/TexturePage.h"
 
 #include <cstdint>
 

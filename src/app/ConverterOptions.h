@@ -1,0 +1,44 @@
+#pragma once
+
+#include "../format/PageLayout.h"
+#include "../glyph/XOffsetFix.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace glyphkiln {
+
+/// What the command line asks for, read once and then only looked at.
+struct ConverterOptions {
+    /// The font file, as given.
+    std::string fontFileName;
+    /// The point sizes to export; 12, 24 and 48 unless the command line names some.
+    std::vector<int32_t> sizes;
+    XOffsetFix xOffsetFix = XOffsetFix::font;
+    /// The page formats by extension, lowered; "tga" unless the command line names some.
+    std::vector<std::string> textureFormats;
+    bool noXOffsetWarnings = false;
+    /// The font name, lowered; empty until the default name is made.
+    std::string name;
+    /// The -codePage value as given; none without the option.
+    std::optional<std::string> codePageName;
+    /// The -modDir value as given; none without the option.
+    std::optional<std::string> modDir;
+    /// The -pk4 value as given; none without the option.
+    std::optional<std::string> pk4;
+    /// The language folder below fonts/, lowered.
+    std::string language = "english";
+    /// True when -language was given.
+    bool languageGiven = false;
+    /// Each size S is rendered at S × this many points, its glyph scale divided by as much.
+    int32_t supersample = 1;
+    /// Width and height of the texture pages.
+    int32_t pageSize = defaultPageSize;
+    /// The -supersample and -pageSize values as given, checked before the run.
+    std::optional<std::string> supersampleText;
+    std::optional<std::string> pageSizeText;
+};
+
+} // namespace glyphkiln
