@@ -214,120 +214,129 @@ bool FontConverter::warnXOffsets()
     return glyphkiln::warnXOffsets(*fontFace, options.xOffsetFix, options.noXOffsetWarnings, out, err);
 }
 
-bool FontConverter::shaderNameFits(const std::string& pageName)
+Outcome FontConverter::shaderNameFits(const std::string& pageName) const
 {
     const std::string shaderName = shaderNameFor(pageName);
     if (shaderName.size() <= shaderNameBytes)
-        return true;
-    err << "Error: The shader name \"" << shaderName << "\" is longer than 32 characters. "
-        << "Choose a shorter font name with -name." << std::endl;
-    errorPrinted = true;
-    return false;
+        return Outcome::done();
+    return Outcome::failed("Error: The shader name \"" + shaderName + "\" is longer than 32 characters. " +
+                           "Choose a shorter font name with -name.");
 }
 
 bool FontConverter::exportSize(int32_t size, float glyphScale)
 {
     out << "Exporting " << options.name << " " << toDecimal(size) << "pt." << std::endl;
-    glyphToCharacter.clear();
-    pages.clear();
-    pageGlyphs.clear();
-    errorPrinted = false;
-    exportingSize = size;
-
-    // Everything of the size, metrics, x-offset survey and pages, is made at
-    // the supersampled size; names keep the size asked for.
-    if (!fontFace->setPointSize(float(size) * float(options.supersample))) {
-        err << "Error: Unable to set the font size." << std::endl;
-        return false;
-    }
-    if (!warnXOffsets()) {
-        err << "Error: Unable to export font." << std::endl;
-        return false;
-    }
-    // The first page's name is known already; a name too long for the engine
-    // fails before anything of this size is made.
-    if (!shaderNameFits(pageName(options.name, 0, size)))
-        return false;
-
-    makeDirectories(outputDirectory);
-    if (std::find(options.textureFormats.begin(), options.textureFormats.end(), "dds") != options.textureFormats.end())
-        makeDirectories(ddsDirectory);
-    if (!lockOutput(outputDirectory))
-        return false;
-    const std::string dataPath = outputDirectory + "/" + fontDataFileName(size);
-    if (!fontData.open(dataPath)) {
-        err << "Error: Unable to write \"" << dataPath << "\"." << std::endl;
-        return false;
-    }
-
-    for (int32_t code = 0; code < 256; ++code) {
-        if (stopRequested() || !exportCharacter(code)) {
-            if (!errorPrinted)
-                err << "Error: Unable to export character " << describeCharacter(code) << "." << std::endl;
-            fontData.close();
-            return false;
-        }
-    }
-    fontData.writeTrailer(glyphScale, fontDataName(size));
-    if (!fontData.finish()) {
-        err << "Error: Unable to write \"" << dataPath << "\"." << std::endl;
-        fontData.close();
-        return false;
-    }
-
     // Every file of the size is complete on disk before any of them replaces an
     // earlier one, and then all replace theirs together, so a failure leaves
     // the previous package as it was.
     std::vector<StagedFile> staged;
-    if (!savePages(staged) || !commitSize(size, staged)) {
-        fontData.close();
+    Outcome outcome = beginSize(size);
+    if (outcome)
+        outcome = exportCharacters();
+    if (outcome)
+        outcome = finishFontData(size, glyphScale);
+    if (outcome)
+        outcome = savePages(staged);
+    if (outcome)
+        outcome = commitSize(size, staged);
+    fontData.close();
+    if (!outcome) {
+        err << outcome.errorLine() << std::endl;
         return false;
     }
-    fontData.close();
     for (const StagedFile& file : staged)
         out << "Wrote texture page \"" << describeOutput(file.finalPath()) << "\"." << std::endl;
     out << "Font exported successfully." << std::endl;
     return true;
 }
 
-// True, after printing why, when a stop signal has arrived: the size's
-// temporary files go when their owners do, and no earlier file was touched.
-bool FontConverter::stopRequested()
+// Sets the face to the size, surveys its x offsets and opens the size's
+// font-data file where it goes.
+Outcome FontConverter::beginSize(int32_t size)
+{
+    glyphToCharacter.clear();
+    pages.clear();
+    pageGlyphs.clear();
+    exportingSize = size;
+
+    // Everything of the size, metrics, x-offset survey and pages, is made at
+    // the supersampled size; names keep the size asked for.
+    if (!fontFace->setPointSize(float(size) * float(options.supersample)))
+        return Outcome::failed("Error: Unable to set the font size.");
+    if (!warnXOffsets())
+        return Outcome::failed("Error: Unable to export font.");
+    // The first page's name is known already; a name too long for the engine
+    // fails before anything of this size is made.
+    if (Outcome fits = shaderNameFits(pageName(options.name, 0, size)); !fits)
+        return fits;
+
+    makeDirectories(outputDirectory);
+    if (std::find(options.textureFormats.begin(), options.textureFormats.end(), "dds") != options.textureFormats.end())
+        makeDirectories(ddsDirectory);
+    if (Outcome locked = lockOutput(outputDirectory); !locked)
+        return locked;
+    const std::string dataPath = outputDirectory + "/" + fontDataFileName(size);
+    if (!fontData.open(dataPath))
+        return Outcome::failed("Error: Unable to write \"" + dataPath + "\".");
+    return Outcome::done();
+}
+
+// Renders, places and records the glyph of every code 0 to 255.
+Outcome FontConverter::exportCharacters()
+{
+    for (int32_t code = 0; code < 256; ++code) {
+        if (Outcome going = stopCheck(); !going)
+            return going;
+        if (Outcome exported = exportCharacter(code); !exported)
+            return exported;
+    }
+    return Outcome::done();
+}
+
+// Completes the font-data file with its trailer.
+Outcome FontConverter::finishFontData(int32_t size, float glyphScale)
+{
+    fontData.writeTrailer(glyphScale, fontDataName(size));
+    if (!fontData.finish())
+        return Outcome::failed("Error: Unable to write \"" + fontData.path() + "\".");
+    return Outcome::done();
+}
+
+// Fails when a stop signal has arrived: the size's temporary files go when
+// their owners do, and no earlier file was touched.
+Outcome FontConverter::stopCheck() const
 {
     const int signal = StopSignals::received();
     if (signal == 0)
-        return false;
-    if (!errorPrinted)
-        err << "Error: Stopped by " << StopSignals::name(signal) << "." << std::endl;
-    errorPrinted = true;
-    return true;
+        return Outcome::done();
+    return Outcome::failed(std::string("Error: Stopped by ") + StopSignals::name(signal) + ".");
 }
 
 // One run at a time writes to a directory; a run that finds it locked says so
 // and waits. The holder removes what runs ended by force left behind.
-bool FontConverter::lockOutput(const std::string& directory)
+Outcome FontConverter::lockOutput(const std::string& directory)
 {
     if (outputLock.holds(directory))
-        return true;
+        return Outcome::done();
     DirectoryLock::State state = outputLock.tryLock(directory);
     if (state == DirectoryLock::State::busy) {
         out << "Waiting for another run to finish writing to \"" << describeOutput(directory) << "\"." << std::endl;
         state = outputLock.waitLock(directory) ? DirectoryLock::State::held : DirectoryLock::State::unavailable;
-        if (stopRequested())
-            return false;
+        if (Outcome going = stopCheck(); !going)
+            return going;
     }
     if (state == DirectoryLock::State::held)
         removeLeftoverTemporaries(directory);
-    return true;
+    return Outcome::done();
 }
 
 // Puts the font-data file and the pages in place in one transaction, which
 // also removes the stale pages of this name and size.
-bool FontConverter::commitSize(int32_t size, std::vector<StagedFile>& staged)
+Outcome FontConverter::commitSize(int32_t size, std::vector<StagedFile>& staged)
 {
     pauseBeforeCommit();
-    if (stopRequested())
-        return false;
+    if (Outcome going = stopCheck(); !going)
+        return going;
     if (archive)
         return commitToArchive(size, staged);
     PackageTransaction transaction;
@@ -337,20 +346,18 @@ bool FontConverter::commitSize(int32_t size, std::vector<StagedFile>& staged)
     for (const std::string& path : stalePages(staged))
         transaction.remove(path);
     if (transaction.commit())
-        return true;
+        return Outcome::done();
     const std::string& path = transaction.failedPath();
     if (transaction.failedRemoval())
-        err << "Error: Unable to remove the earlier texture page \"" << path << "\"." << std::endl;
-    else if (path == fontData.path())
-        err << "Error: Unable to write \"" << path << "\"." << std::endl;
-    else
-        err << "Error: Unable to write texture page \"" << path << "\"." << std::endl;
-    return false;
+        return Outcome::failed("Error: Unable to remove the earlier texture page \"" + path + "\".");
+    if (path == fontData.path())
+        return Outcome::failed("Error: Unable to write \"" + path + "\".");
+    return Outcome::failed("Error: Unable to write texture page \"" + path + "\".");
 }
 
 // With -pk4 the size's files are moved into the private staging tree and then
 // go into the archive together, with the size's stale pages taken out.
-bool FontConverter::commitToArchive(int32_t size, std::vector<StagedFile>& staged)
+Outcome FontConverter::commitToArchive(int32_t size, std::vector<StagedFile>& staged)
 {
     const std::string dataPath = fontData.path();
     std::vector<PackageArchive::Entry> entries = {{entryName(dataPath), dataPath}};
@@ -369,9 +376,8 @@ bool FontConverter::commitToArchive(int32_t size, std::vector<StagedFile>& stage
         return false;
     };
     if (moved && archive->replace(entries, stalePage))
-        return true;
-    err << "Error: Unable to write \"" << archive->path() << "\"." << std::endl;
-    return false;
+        return Outcome::done();
+    return Outcome::failed("Error: Unable to write \"" + archive->path() + "\".");
 }
 
 // Pages of this name and size in the directories the size writes to that the
@@ -413,7 +419,7 @@ std::string FontConverter::entryName(const std::string& path) const
                : path;
 }
 
-bool FontConverter::savePages(std::vector<StagedFile>& staged)
+Outcome FontConverter::savePages(std::vector<StagedFile>& staged)
 {
     staged.reserve(pages.size() * options.textureFormats.size());
     // Each page is drawn once, for all its formats, into the one buffer that
@@ -421,39 +427,37 @@ bool FontConverter::savePages(std::vector<StagedFile>& staged)
     auto saveFormats = [&](const TexturePage& page) {
         for (const std::string& format : options.textureFormats) {
             staged.emplace_back((format == "dds" ? ddsDirectory : outputDirectory) + "/" + page.getName() + "." + format);
-            if (!saveImageFile(pageImage, staged.back())) {
-                err << "Error: Unable to write texture page \"" << describeOutput(staged.back().finalPath()) << "\"."
-                    << std::endl;
-                return false;
-            }
+            if (!saveImageFile(pageImage, staged.back()))
+                return Outcome::failed("Error: Unable to write texture page \"" +
+                                       describeOutput(staged.back().finalPath()) + "\".");
         }
-        return true;
+        return Outcome::done();
     };
     for (size_t i = 0; i < pages.size(); ++i) {
-        if (stopRequested())
-            return false;
+        if (Outcome going = stopCheck(); !going)
+            return going;
         pageGlyphs[i].draw(pageImage);
-        const bool saved = saveFormats(pages[i]);
+        const Outcome saved = saveFormats(pages[i]);
         pageGlyphs[i].erase(pageImage);
         if (!saved)
-            return false;
+            return saved;
     }
-    return true;
+    return Outcome::done();
 }
 
-bool FontConverter::exportCharacter(int32_t code)
+Outcome FontConverter::exportCharacter(int32_t code)
 {
     const uint32_t glyphIndex = fontFace->getGlyphIndex(code);
     const auto earlier = glyphToCharacter.find(glyphIndex);
     if (earlier != glyphToCharacter.end()) {
         fontData.writeGlyphRecord(glyphs[size_t(earlier->second)]);
-        return true;
+        return Outcome::done();
     }
     glyphToCharacter[glyphIndex] = code;
 
     auto glyph = fontFace->renderGlyph(glyphIndex, options.xOffsetFix);
     if (!glyph)
-        return false;
+        return Outcome::failed("Error: Unable to export character " + describeCharacter(code) + ".");
 
     // The first page whose free rectangles hold the glyph's cell, else a new one.
     const Rect bounds = glyph->bounds();
@@ -462,8 +466,8 @@ bool FontConverter::exportCharacter(int32_t code)
         ++chosen;
     if (chosen == pages.size()) {
         const std::string newName = pageName(options.name, int32_t(pages.size()), exportingSize);
-        if (!shaderNameFits(newName))
-            return false;
+        if (Outcome fits = shaderNameFits(newName); !fits)
+            return fits;
         pages.emplace_back(options.pageSize);
         pages.back().setName(newName);
         pageGlyphs.emplace_back();
@@ -477,7 +481,7 @@ bool FontConverter::exportCharacter(int32_t code)
     GlyphRecord& record = glyphs[size_t(code)];
     fillGlyphRecord(record, *glyph, placed, pages[chosen]);
     fontData.writeGlyphRecord(record);
-    return true;
+    return Outcome::done();
 }
 
 void FontConverter::fillGlyphRecord(GlyphRecord& record, const RenderedGlyph& glyph, const Rect& placed,

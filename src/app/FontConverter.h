@@ -2,6 +2,7 @@
 
 #include "ConverterOptions.h"
 #include "FillGlyphRecord.h"
+#include "Outcome.h"
 #include "PageGlyphs.h"
 #include "../atlas/TexturePage.h"
 #include "../glyph/FontEngine.h"
@@ -35,8 +36,8 @@ public:
     bool run();
     /// Exports one point size; false after printing why it failed.
     bool exportSize(int32_t size, float glyphScale);
-    /// Exports one character code's record, rendering its glyph when it is new.
-    bool exportCharacter(int32_t code);
+    /// Exports one character code's record, rendering and placing its glyph when it is new.
+    Outcome exportCharacter(int32_t code);
 
     /// Fills the options from the command line; false when the run must not go on.
     bool parseArguments(int argc, const char* const* argv);
@@ -72,7 +73,7 @@ private:
     bool checkRendering();
     bool placeOutput();
     bool checkName();
-    bool commitSize(int32_t size, std::vector<StagedFile>& staged);
+    Outcome commitSize(int32_t size, std::vector<StagedFile>& staged);
     std::string describeOutput(const std::string& path) const;
     std::string entryName(const std::string& path) const;
     void warnMissingSizes();
@@ -80,16 +81,18 @@ private:
     bool checkTextureFormats();
     bool openCodePage(std::unique_ptr<CodePage>& codePage);
     bool applyCodePage(std::unique_ptr<CodePage> codePage);
-    bool shaderNameFits(const std::string& pageName);
-    bool savePages(std::vector<StagedFile>& staged);
-    bool stopRequested();
-    bool lockOutput(const std::string& directory);
-    bool commitToArchive(int32_t size, std::vector<StagedFile>& staged);
+    Outcome beginSize(int32_t size);
+    Outcome exportCharacters();
+    Outcome finishFontData(int32_t size, float glyphScale);
+    Outcome shaderNameFits(const std::string& pageName) const;
+    Outcome savePages(std::vector<StagedFile>& staged);
+    Outcome stopCheck() const;
+    Outcome lockOutput(const std::string& directory);
+    Outcome commitToArchive(int32_t size, std::vector<StagedFile>& staged);
     std::vector<std::string> stalePages(const std::vector<StagedFile>& staged) const;
 
     std::ostream& out;
     std::ostream& err;
-    bool errorPrinted = false;
     /// The point size being exported, as the page names show it.
     int32_t exportingSize = 0;
     std::unique_ptr<PackageArchive> archive;
