@@ -1,6 +1,5 @@
 #include "FontConverter.h"
 #include "Text.h"
-#include "../format/EngineNames.h"
 
 #include "../format/EngineNames.h"
 
@@ -66,17 +65,86 @@ std::string optionSynopsis(const OptionHelp& option)
     return text;
 }
 
+// An option that takes the next argument as its value: its names, the line
+// printed when no argument follows (none: the value is then empty, and the
+// option's own check refuses it), and what the value sets.
+struct ValueOption {
+    std::vector<const char*> names;
+    const char* missing;
+    void (*take)(ConverterOptions& options, const std::string& value, std::ostream& err);
+};
+
+void takeFixType(ConverterOptions& options, const std::string& given, std::ostream& err)
+{
+    const std::string value = toLower(given);
+    if (value == "none")
+        options.xOffsetFix = XOffsetFix::none;
+    else if (value == "glyph")
+        options.xOffsetFix = XOffsetFix::glyph;
+    else if (value == "font")
+        options.xOffsetFix = XOffsetFix::font;
+    else
+        err << "Error: unrecognised fix type specified after -xOffsetFix argument.  "
+               "Expected: none, glyph, or font."
+            << std::endl;
+}
+
+void takeTextureFormat(ConverterOptions& options, const std::string& given, std::ostream& err)
+{
+    const std::string value = toLower(given);
+    if (value != "tga" && value != "dds")
+        err << "Warning: non-standard or unrecognised texture format \"" << value
+            << "\". Expected formats are \"tga\" and \"dds\"." << std::endl;
+    options.textureFormats.push_back(value);
+}
+
+const std::vector<ValueOption>& valueOptions()
+{
+    static const std::vector<ValueOption> table = {
+        {{"size"}, "Error: no size specified after -size argument.  Integer expected.",
+         [](ConverterOptions& o, const std::string& v, std::ostream&) { o.sizes.push_back(leadingInteger(v)); }},
+        // xOffsetFixType is the name the x-offset warnings advise.
+        {{"xOffsetFix", "xOffsetFixType"},
+         "Error: no fix type specified after -xOffsetFix argument.  Expected: none, glyph, or font.", takeFixType},
+        {{"textureFormat"}, "Error: no format specified after -textureFormat argument.  String expected.",
+         takeTextureFormat},
+        {{"name"}, "Error: no name specified after -name argument.  String expected.",
+         [](ConverterOptions& o, const std::string& v, std::ostream&) { o.name = toLower(v); }},
+        {{"codePage"}, "Error: no code page specified after -codePage argument.  String expected.",
+         [](ConverterOptions& o, const std::string& v, std::ostream&) { o.codePageName = v; }},
+        {{"modDir"}, "Error: no mod folder specified after -modDir argument.  String expected.",
+         [](ConverterOptions& o, const std::string& v, std::ostream&) { o.modDir = v; }},
+        {{"language"}, "Error: no language specified after -language argument.  String expected.",
+         [](ConverterOptions& o, const std::string& v, std::ostream&) {
+             o.language = toLower(v);
+             o.languageGiven = true;
+         }},
+        {{"pk4"}, "Error: no archive specified after -pk4 argument.  String expected.",
+         [](ConverterOptions& o, const std::string& v, std::ostream&) { o.pk4 = v; }},
+        // Checked with the other settings before anything is opened.
+        {{"supersample"}, nullptr,
+         [](ConverterOptions& o, const std::string& v, std::ostream&) { o.supersampleText = v; }},
+        {{"pageSize"}, nullptr,
+         [](ConverterOptions& o, const std::string& v, std::ostream&) { o.pageSizeText = v; }},
+    };
+    return table;
+}
+
+// The value option a lowered option name names; null for any other.
+const ValueOption* findValueOption(const std::string& lowered)
+{
+    for (const ValueOption& option : valueOptions())
+        for (const char* name : option.names)
+            if (lowered == toLower(name))
+                return &option;
+    return nullptr;
+}
+
 // The names that follow a leading "-" or "/" in an option, as the parse
 // compares them; a "/" argument that names none of them is an absolute path.
 bool isOptionName(const std::string& lowered)
 {
-    static const char* const names[] = {"size", "xOffsetFix", "xOffsetFixType", "textureFormat",
-                                        "noXOffsetWarnings", "name", "codePage", "modDir", "language", "pk4",
-                                        "supersample", "pageSize", "?"};
-    for (const char* name : names)
-        if (lowered == toLower(name))
-            return true;
-    return false;
+    return findValueOption(lowered) != nullptr || lowered == toLower("noXOffsetWarnings") || lowered == "?";
 }
 
 } // namespace
@@ -137,80 +205,15 @@ bool FontConverter::parseArguments(int argc, const char* const* argv)
                 options.fontFileName = argument;
             continue;
         }
-        const bool hasValue = i + 1 < argc;
-        if (option == toLower("size")) {
-            if (!hasValue) {
-                err << "Error: no size specified after -size argument.  Integer expected." << std::endl;
-                continue;
-            }
-            options.sizes.push_back(leadingInteger(argv[++i]));
-        } else if (option == toLower("xOffsetFix") || option == toLower("xOffsetFixType")) {
-            // xOffsetFixType is the name the x-offset warnings advise.
-            if (!hasValue) {
-                err << "Error: no fix type specified after -xOffsetFix argument.  Expected: none, glyph, or font."
-                    << std::endl;
-                continue;
-            }
-            const std::string value = toLower(argv[++i]);
-            if (value == "none")
-                options.xOffsetFix = XOffsetFix::none;
-            else if (value == "glyph")
-                options.xOffsetFix = XOffsetFix::glyph;
-            else if (value == "font")
-                options.xOffsetFix = XOffsetFix::font;
+        if (const ValueOption* valueOption = findValueOption(option)) {
+            if (i + 1 < argc)
+                valueOption->take(options, argv[++i], err);
+            else if (valueOption->missing != nullptr)
+                err << valueOption->missing << std::endl;
             else
-                err << "Error: unrecognised fix type specified after -xOffsetFix argument.  "
-                       "Expected: none, glyph, or font."
-                    << std::endl;
-        } else if (option == toLower("textureFormat")) {
-            if (!hasValue) {
-                err << "Error: no format specified after -textureFormat argument.  String expected." << std::endl;
-                continue;
-            }
-            const std::string value = toLower(argv[++i]);
-            if (value != "tga" && value != "dds")
-                err << "Warning: non-standard or unrecognised texture format \"" << value
-                    << "\". Expected formats are \"tga\" and \"dds\"." << std::endl;
-            options.textureFormats.push_back(value);
+                valueOption->take(options, "", err);
         } else if (option == toLower("noXOffsetWarnings")) {
             options.noXOffsetWarnings = true;
-        } else if (option == toLower("name")) {
-            if (!hasValue) {
-                err << "Error: no name specified after -name argument.  String expected." << std::endl;
-                continue;
-            }
-            options.name = toLower(argv[++i]);
-        } else if (option == toLower("codePage")) {
-            if (!hasValue) {
-                err << "Error: no code page specified after -codePage argument.  String expected." << std::endl;
-                continue;
-            }
-            options.codePageName = argv[++i];
-        } else if (option == toLower("modDir")) {
-            if (!hasValue) {
-                err << "Error: no mod folder specified after -modDir argument.  String expected." << std::endl;
-                continue;
-            }
-            options.modDir = argv[++i];
-        } else if (option == toLower("language")) {
-            if (!hasValue) {
-                err << "Error: no language specified after -language argument.  String expected." << std::endl;
-                continue;
-            }
-            options.language = toLower(argv[++i]);
-            options.languageGiven = true;
-        } else if (option == toLower("pk4")) {
-            if (!hasValue) {
-                err << "Error: no archive specified after -pk4 argument.  String expected." << std::endl;
-                continue;
-            }
-            options.pk4 = argv[++i];
-        } else if (option == toLower("supersample")) {
-            // Checked with the other settings before anything is opened; a
-            // missing value is refused there.
-            options.supersampleText = hasValue ? argv[++i] : "";
-        } else if (option == toLower("pageSize")) {
-            options.pageSizeText = hasValue ? argv[++i] : "";
         } else if (option == "?") {
             printUsage();
             return false;
