@@ -13,17 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Every regular file below a directory but the converter's lock files, by
-// relative path, with its bytes.
-std::map<std::string, std::vector<uint8_t>> filesBelow(const std::string& root)
-{
-    std::map<std::string, std::vector<uint8_t>> files;
-    for (const auto& entry : fs::recursive_directory_iterator(root))
-        if (entry.is_regular_file() && entry.path().filename() != DirectoryLock::fileName)
-            files[fs::relative(entry.path(), root).string()] = test::readFile(entry.path().string());
-    return files;
-}
-
 // Every entry of a zip archive, by name, with its bytes, read with libzip.
 std::map<std::string, std::vector<uint8_t>> entriesOf(const std::string& path)
 {
@@ -79,7 +68,7 @@ TEST_F(ModOutputTest, ModFolderHoldsEveryFileAtTheEnginesPath)
         convert({"-modDir", "mod", "-textureFormat", "tga", "-textureFormat", "dds", "-noXOffsetWarnings"});
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_EQ(result.err, "");
-    const auto files = filesBelow(work.path());
+    const auto files = test::filesBelow(work.path());
     size_t pages = 0;
     for (const auto& [path, bytes] : files) {
         const std::string base = fs::path(path).filename().string();
@@ -153,7 +142,7 @@ TEST_F(ModOutputTest, ArchiveHoldsTheModFolderTree)
     ASSERT_EQ(convert(folderRun).exitStatus, 0);
     const test::RunResult archived = convert(archiveRun);
     ASSERT_EQ(archived.exitStatus, 0) << archived.err;
-    EXPECT_EQ(entriesOf(work / "zz_font.pk4"), filesBelow(work / "mod"));
+    EXPECT_EQ(entriesOf(work / "zz_font.pk4"), test::filesBelow(work / "mod"));
     EXPECT_NE(archived.out.find("Wrote texture page \"zz_font.pk4:dds/fonts/english/dejavu_sans/dejavu_sans_0_12.dds\"."),
               std::string::npos)
         << archived.out;
@@ -196,7 +185,7 @@ TEST_F(ModOutputTest, FailuresLeaveTheArchiveAsItWas)
     test::TemporaryDirectory fonts;
     ASSERT_EQ(convert({"-size", "12", "-name", "x", "-pk4", "mod.pk4", "-noXOffsetWarnings"}).exitStatus, 0);
     test::writeFile(work / "notes.pk4", {'n', 'o', 't', ' ', 'a', ' ', 'z', 'i', 'p'});
-    const auto before = filesBelow(work.path());
+    const auto before = test::filesBelow(work.path());
 
     const std::string broken = test::fontWithBrokenGlyph(fonts, 'A');
     const test::RunResult failed =
@@ -209,7 +198,7 @@ TEST_F(ModOutputTest, FailuresLeaveTheArchiveAsItWas)
     EXPECT_EQ(notZip.err, "Error: \"notes.pk4\" is not a zip archive.\n");
     EXPECT_EQ(test::splitLines(notZip.out).size(), 2u) << "refused before the font is opened";
 
-    EXPECT_EQ(filesBelow(work.path()), before) << "no file changed, none left behind";
+    EXPECT_EQ(test::filesBelow(work.path()), before) << "no file changed, none left behind";
     EXPECT_EQ(test::listDirectory(work.path()), (std::vector<std::string>{"mod.pk4", "notes.pk4"}));
 }
 

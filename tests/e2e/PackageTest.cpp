@@ -110,6 +110,17 @@ void checkSize(const test::TemporaryDirectory& work, const FontCase& font, int32
             }
 }
 
+// Converts a case's font with its options in `work` and checks every size.
+void convertAndCheck(const test::TemporaryDirectory& work, const FontCase& font)
+{
+    std::vector<std::string> arguments = {test::relativePath(font.path, work.path())};
+    arguments.insert(arguments.end(), font.options.begin(), font.options.end());
+    const test::RunResult result = test::runConverter(arguments, work.path());
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    for (int32_t size : font.sizes)
+        checkSize(work, font, size, 48.0f / float(size * font.supersample));
+}
+
 TEST(PackageTest, EveryFormatMakesAPackageThatMatchesItsGlyphs)
 {
     const std::vector<FontCase> cases = {
@@ -124,12 +135,7 @@ TEST(PackageTest, EveryFormatMakesAPackageThatMatchesItsGlyphs)
     for (const FontCase& font : cases) {
         SCOPED_TRACE(font.label);
         test::TemporaryDirectory work;
-        std::vector<std::string> arguments = {test::relativePath(font.path, work.path())};
-        arguments.insert(arguments.end(), font.options.begin(), font.options.end());
-        const test::RunResult result = test::runConverter(arguments, work.path());
-        ASSERT_EQ(result.exitStatus, 0) << result.err;
-        for (int32_t size : font.sizes)
-            checkSize(work, font, size, 48.0f / float(size));
+        convertAndCheck(work, font);
     }
 }
 
@@ -152,12 +158,7 @@ TEST(PackageTest, LargePagesAndSupersampledSizesMatchTheirGlyphs)
     for (const FontCase& font : cases) {
         SCOPED_TRACE(font.label);
         test::TemporaryDirectory work;
-        std::vector<std::string> arguments = {test::relativePath(font.path, work.path())};
-        arguments.insert(arguments.end(), font.options.begin(), font.options.end());
-        const test::RunResult result = test::runConverter(arguments, work.path());
-        ASSERT_EQ(result.exitStatus, 0) << result.err;
-        for (int32_t size : font.sizes)
-            checkSize(work, font, size, 48.0f / float(size * font.supersample));
+        convertAndCheck(work, font);
         if (font.sizes[0] == 260) {
             EXPECT_GT(test::readFontData(work / "dejavu_sans/fontImage_260.dat").records['W'].imageWidth, 251);
         }

@@ -10,15 +10,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Every file a run wrote, by name, with its bytes.
-std::map<std::string, std::vector<uint8_t>> filesOf(const std::string& directory)
-{
-    std::map<std::string, std::vector<uint8_t>> files;
-    for (const auto& entry : fs::directory_iterator(directory))
-        files[entry.path().filename().string()] = test::readFile(entry.path().string());
-    return files;
-}
-
 // Converts DejaVu Sans into `name` in `work` with extra options.
 void convert(const test::TemporaryDirectory& work, const std::string& name, std::vector<std::string> options)
 {
@@ -39,9 +30,9 @@ TEST(SupersampleTest, FactorOneOnPagesOf256IsByteIdenticalToARunWithoutTheOption
     convert(plain, "same", {"-textureFormat", "tga", "-textureFormat", "dds"});
     convert(explicitOptions, "same",
             {"-textureFormat", "tga", "-textureFormat", "dds", "-supersample", "1", "-pageSize", "256"});
-    const auto expected = filesOf(plain / "same");
+    const auto expected = test::filesBelow(plain / "same");
     EXPECT_GT(expected.size(), 6u);
-    EXPECT_TRUE(expected == filesOf(explicitOptions / "same"));
+    EXPECT_TRUE(expected == test::filesBelow(explicitOptions / "same"));
 }
 
 // With n = 2 the engine lays text out as with n = 1. Both files hold whole
@@ -115,7 +106,7 @@ TEST(SupersampleTest, TwiceASizeIsThePlainRunAtTwiceThatSize)
                   std::vector<float>({renamed.s, renamed.t, renamed.s2, renamed.t2}));
     }
     // The pages are the same images under the other size's names.
-    for (const auto& [name, bytes] : filesOf(work / "plain")) {
+    for (const auto& [name, bytes] : test::filesBelow(work / "plain")) {
         if (name.rfind("plain_", 0) != 0)
             continue;
         const std::string renamed = "sharp_" + name.substr(6, name.size() - 6 - 7) + "_24.tga";

@@ -251,4 +251,13 @@ std::string missingSizeWarnings(const std::string& directory, const std::vector<
     return lines;
 }
 
+std::map<std::string, std::vector<uint8_t>> filesBelow(const std::string& root)
+{
+    std::map<std::string, std::vector<uint8_t>> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+        if (entry.is_regular_file() && entry.path().filename() != ".glyphkiln.lock")
+            files[std::filesystem::relative(entry.path(), root).string()] = readFile(entry.path().string());
+    return files;
+}
+
 } // namespace glyphkiln::test

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,9 @@ std::vector<uint8_t> readFile(const std::string& path);
 void writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 /// True when the path exists.
 bool exists(const std::string& path);
+/// Every regular file below a directory but the converter's lock files, by
+/// path relative to it, with its bytes.
+std::map<std::string, std::vector<uint8_t>> filesBelow(const std::string& root);
 /// Sorted names of the entries of a directory.
 std::vector<std::string> listDirectory(const std::string& path);
 /// `target` as a path relative to `from` (both absolute), as a font path the
