@@ -6,11 +6,71 @@
 #include <set>
 #include <sys/stat.h>
 #include <utility>
+#include <dlfcn.h>
+#include <type_traits>
 #include <zip.h>
 
 namespace glyphkiln {
 
 namespace {
+
+// libzip is loaded when an archive is first used, so runs that write no
+// archive never load it and the libraries it brings (compression, crypto).
+struct Libzip {
+    decltype(&::zip_close) zip_close = nullptr;
+    decltype(&::zip_delete) zip_delete = nullptr;
+    decltype(&::zip_discard) zip_discard = nullptr;
+    decltype(&::zip_fclose) zip_fclose = nullptr;
+    decltype(&::zip_file_add) zip_file_add = nullptr;
+    decltype(&::zip_fopen_index) zip_fopen_index = nullptr;
+    decltype(&::zip_fread) zip_fread = nullptr;
+    decltype(&::zip_get_name) zip_get_name = nullptr;
+    decltype(&::zip_get_num_entries) zip_get_num_entries = nullptr;
+    decltype(&::zip_open) zip_open = nullptr;
+    decltype(&::zip_source_file) zip_source_file = nullptr;
+    decltype(&::zip_source_free) zip_source_free = nullptr;
+    decltype(&::zip_stat) zip_stat = nullptr;
+    decltype(&::zip_stat_init) zip_stat_init = nullptr;
+};
+
+const Libzip* loadLibzip()
+{
+    void* handle = dlopen("libzip.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr)
+        return nullptr;
+    auto* functions = new Libzip;
+    const auto find = [handle](auto& function, const char* symbol) {
+        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, symbol));
+        return function != nullptr;
+    };
+    const bool complete = true
+        && find(functions->zip_close, "zip_close")
+        && find(functions->zip_delete, "zip_delete")
+        && find(functions->zip_discard, "zip_discard")
+        && find(functions->zip_fclose, "zip_fclose")
+        && find(functions->zip_file_add, "zip_file_add")
+        && find(functions->zip_fopen_index, "zip_fopen_index")
+        && find(functions->zip_fread, "zip_fread")
+        && find(functions->zip_get_name, "zip_get_name")
+        && find(functions->zip_get_num_entries, "zip_get_num_entries")
+        && find(functions->zip_open, "zip_open")
+        && find(functions->zip_source_file, "zip_source_file")
+        && find(functions->zip_source_free, "zip_source_free")
+        && find(functions->zip_stat, "zip_stat")
+        && find(functions->zip_stat_init, "zip_stat_init");
+    if (complete)
+        return functions;
+    delete functions;
+    return nullptr;
+}
+
+// Kept until the process ends; null when libzip cannot be loaded.
+const Libzip* libzip()
+{
+    static const Libzip* const loaded = loadLibzip();
+    return loaded;
+}
+
 
 // An open archive that is thrown away unless it was closed, which writes it.
 struct ArchiveHandle {
@@ -20,13 +80,13 @@ struct ArchiveHandle {
     ~ArchiveHandle()
     {
         if (archive != nullptr)
-            zip_discard(archive);
+            libzip()->zip_discard(archive);
     }
     zip_t* archive;
 
     bool close()
     {
-        if (zip_close(archive) != 0)
+        if (libzip()->zip_close(archive) != 0)
             return false;
         archive = nullptr;
         return true;
@@ -50,7 +110,7 @@ bool exists(const std::string& path)
 ArchiveHandle openForReading(const std::string& path)
 {
     int error = 0;
-    return ArchiveHandle(zip_open(path.c_str(), ZIP_RDONLY, &error));
+    return ArchiveHandle(libzip() != nullptr ? libzip()->zip_open(path.c_str(), ZIP_RDONLY, &error) : nullptr);
 }
 
 } // namespace
@@ -68,28 +128,28 @@ bool PackageArchive::replace(const std::vector<Entry>& entries,
                              const std::function<bool(const std::string&)>& isStale)
 {
     int error = 0;
-    ArchiveHandle handle(zip_open(archivePath.c_str(), ZIP_CREATE, &error));
+    ArchiveHandle handle(libzip() != nullptr ? libzip()->zip_open(archivePath.c_str(), ZIP_CREATE, &error) : nullptr);
     if (handle.archive == nullptr)
         return false;
 
     std::set<std::string> replaced;
     for (const Entry& entry : entries)
         replaced.insert(lowered(entry.name));
-    const zip_int64_t count = zip_get_num_entries(handle.archive, 0);
+    const zip_int64_t count = libzip()->zip_get_num_entries(handle.archive, 0);
     for (zip_int64_t index = 0; index < count; ++index) {
-        const char* name = zip_get_name(handle.archive, zip_uint64_t(index), 0);
+        const char* name = libzip()->zip_get_name(handle.archive, zip_uint64_t(index), 0);
         if (name == nullptr)
             return false;
         const std::string key = lowered(name);
-        if ((replaced.count(key) != 0 || isStale(key)) && zip_delete(handle.archive, zip_uint64_t(index)) != 0)
+        if ((replaced.count(key) != 0 || isStale(key)) && libzip()->zip_delete(handle.archive, zip_uint64_t(index)) != 0)
             return false;
     }
     for (const Entry& entry : entries) {
-        zip_source_t* source = zip_source_file(handle.archive, entry.sourcePath.c_str(), 0, -1);
+        zip_source_t* source = libzip()->zip_source_file(handle.archive, entry.sourcePath.c_str(), 0, -1);
         if (source == nullptr)
             return false;
-        if (zip_file_add(handle.archive, entry.name.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
-            zip_source_free(source);
+        if (libzip()->zip_file_add(handle.archive, entry.name.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
+            libzip()->zip_source_free(source);
             return false;
         }
     }
@@ -104,8 +164,8 @@ int64_t PackageArchive::entrySize(const std::string& name) const
     if (handle.archive == nullptr)
         return -1;
     zip_stat_t status;
-    zip_stat_init(&status);
-    if (zip_stat(handle.archive, name.c_str(), ZIP_FL_NOCASE, &status) != 0 || (status.valid & ZIP_STAT_SIZE) == 0)
+    libzip()->zip_stat_init(&status);
+    if (libzip()->zip_stat(handle.archive, name.c_str(), ZIP_FL_NOCASE, &status) != 0 || (status.valid & ZIP_STAT_SIZE) == 0)
         return -1;
     return int64_t(status.size);
 }
@@ -116,9 +176,9 @@ std::vector<std::string> PackageArchive::entryNames() const
     const ArchiveHandle handle = openForReading(archivePath);
     if (handle.archive == nullptr)
         return names;
-    const zip_int64_t count = zip_get_num_entries(handle.archive, 0);
+    const zip_int64_t count = libzip()->zip_get_num_entries(handle.archive, 0);
     for (zip_int64_t index = 0; index < count; ++index)
-        if (const char* name = zip_get_name(handle.archive, zip_uint64_t(index), 0))
+        if (const char* name = libzip()->zip_get_name(handle.archive, zip_uint64_t(index), 0))
             names.push_back(name);
     return names;
 }
@@ -129,10 +189,10 @@ bool PackageArchive::extract(const std::string& directory,
     const ArchiveHandle handle = openForReading(archivePath);
     if (handle.archive == nullptr)
         return false;
-    const zip_int64_t count = zip_get_num_entries(handle.archive, 0);
+    const zip_int64_t count = libzip()->zip_get_num_entries(handle.archive, 0);
     std::vector<char> buffer(1 << 16);
     for (zip_int64_t index = 0; index < count; ++index) {
-        const char* name = zip_get_name(handle.archive, zip_uint64_t(index), 0);
+        const char* name = libzip()->zip_get_name(handle.archive, zip_uint64_t(index), 0);
         if (name == nullptr)
             return false;
         const std::string key = lowered(name);
@@ -144,15 +204,15 @@ bool PackageArchive::extract(const std::string& directory,
         const std::filesystem::path target = std::filesystem::path(directory) / name;
         std::error_code ignored;
         std::filesystem::create_directories(target.parent_path(), ignored);
-        zip_file_t* entry = zip_fopen_index(handle.archive, zip_uint64_t(index), 0);
+        zip_file_t* entry = libzip()->zip_fopen_index(handle.archive, zip_uint64_t(index), 0);
         std::FILE* out = std::fopen(target.c_str(), "wb");
         bool written = entry != nullptr && out != nullptr;
-        for (zip_int64_t got = 0; written && (got = zip_fread(entry, buffer.data(), buffer.size())) != 0;)
+        for (zip_int64_t got = 0; written && (got = libzip()->zip_fread(entry, buffer.data(), buffer.size())) != 0;)
             written = got > 0 && std::fwrite(buffer.data(), 1, size_t(got), out) == size_t(got);
         if (out != nullptr && std::fclose(out) != 0)
             written = false;
         if (entry != nullptr)
-            zip_fclose(entry);
+            libzip()->zip_fclose(entry);
         if (!written)
             return false;
     }
