@@ -6,22 +6,8 @@ namespace glyphkiln {
 
 Image::Image()
 {
-    bindOrGenerate();
-}
-
-Image::Image(const Image& other)
-{
-    bindOrGenerate();
-    *this = other;
-}
-
-Image& Image::operator=(const Image& other)
-{
-    if (this != &other && name != 0 && other.name != 0) {
-        bind();
-        ilCopyImage(other.name);
-    }
-    return *this;
+    ilGenImages(1, &name);
+    ilBindImage(name);
 }
 
 Image::~Image()
@@ -38,13 +24,6 @@ void Image::bind() const
         ilBindImage(name);
 }
 
-void Image::bindOrGenerate()
-{
-    if (name == 0)
-        ilGenImages(1, &name);
-    ilBindImage(name);
-}
-
 int32_t Image::width() const
 {
     if (name == 0)
@@ -59,14 +38,6 @@ int32_t Image::height() const
         return 0;
     bind();
     return ilGetInteger(IL_IMAGE_HEIGHT);
-}
-
-uint8_t Image::bytesPerPixel() const
-{
-    if (name == 0)
-        return 0;
-    bind();
-    return uint8_t(ilGetInteger(IL_IMAGE_BYTES_PER_PIXEL));
 }
 
 uint8_t* Image::data() const

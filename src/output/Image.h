@@ -5,23 +5,21 @@
 
 namespace glyphkiln {
 
-/// Owns one image of the image library. The library keeps one bound image as
+/// Owns one image of the image library, made only while a file is decoded or
+/// written in a format the tool has no writer of its own for; the pixels live
+/// in a PixelBuffer at all other times. The library keeps one bound image as
 /// process-wide state, so every operation binds its own image before acting.
 class Image {
 public:
     /// Creates and binds a fresh library image.
     Image();
-    /// Creates an independent copy with the same size, format and pixels.
-    Image(const Image& other);
-    /// Replaces this image's content with a copy of `other`'s; the name is kept.
-    Image& operator=(const Image& other);
     /// Deletes the library image exactly once.
     ~Image();
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
 
     /// Binds this image, if it has a name.
     void bind() const;
-    /// Generates a library image when there is none, then binds it.
-    void bindOrGenerate();
 
     /// The library's name of the owned image; 0 when there is none.
     ILuint imageName() const { return name; }
@@ -29,8 +27,6 @@ public:
     int32_t width() const;
     /// Height in pixels; 0 without an image.
     int32_t height() const;
-    /// Bytes per pixel; 0 without an image.
-    uint8_t bytesPerPixel() const;
     /// The pixel bytes, row 0 first; null without an image.
     uint8_t* data() const;
 

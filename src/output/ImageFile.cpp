@@ -1,14 +1,13 @@
 #include "ImageFile.h"
 
 #include "DdsWriter.h"
-#include "Pixels.h"
+#include "Image.h"
 #include "TgaWriter.h"
 
 #include <IL/ilu.h>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 namespace glyphkiln {
 
@@ -45,26 +44,6 @@ bool writeStaged(StagedFile& file, Write write)
     return file.finish();
 }
 
-bool isRgba8(const Image& image)
-{
-    image.bind();
-    return image.imageName() != 0 && ilGetInteger(IL_IMAGE_FORMAT) == IL_RGBA &&
-           ilGetInteger(IL_IMAGE_TYPE) == IL_UNSIGNED_BYTE;
-}
-
-// Turns `height` rows of `stride` bytes upside down in place.
-void flipRows(uint8_t* pixels, size_t stride, int32_t height)
-{
-    std::vector<uint8_t> row(stride);
-    for (int32_t top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
-        uint8_t* upper = pixels + size_t(top) * stride;
-        uint8_t* lower = pixels + size_t(bottom) * stride;
-        std::memcpy(row.data(), upper, stride);
-        std::memcpy(upper, lower, stride);
-        std::memcpy(lower, row.data(), stride);
-    }
-}
-
 // The image library leaves the high bytes of the TGA header's x and y origin
 // uninitialised, so the same image would give different files from run to run.
 // Both origins are 0.
@@ -92,27 +71,17 @@ bool writeThroughLibrary(const Image& flipped, ILenum type, std::FILE* stream)
     return type != IL_TGA || clearTgaOrigin(stream);
 }
 
-// Writes RGBA pixels, row 0 first, in the format the final path's extension
-// names. TGA, and DDS of a page size, are the tool's own writers; any other
-// format gets the pixels upside down in a library image.
-bool saveRgba(const uint8_t* pixels, int32_t width, int32_t height, bool greyscale, StagedFile& file)
+// Copies the pixels upside down into `image`, the row order the library's
+// writers expect.
+bool copyFlipped(const PixelBuffer& pixels, Image& image)
 {
-    const std::string extension = extensionOf(file.finalPath());
-    if (extension == "tga")
-        return writeStaged(file, [&](std::FILE* stream) { return writeTga(pixels, width, height, greyscale, stream); });
-    if (extension == "dds" && isDdsPageSize(width, height))
-        return writeStaged(file, [&](std::FILE* stream) { return writeDds(pixels, width, stream); });
-    const ILenum type = typeFromPath(file.finalPath());
-    if (type == IL_TYPE_UNKNOWN)
+    if (!image.defineRgba(uint32_t(pixels.width()), uint32_t(pixels.height())) || image.data() == nullptr)
         return false;
-    Image flipped;
-    if (!flipped.defineRgba(uint32_t(width), uint32_t(height)) || flipped.data() == nullptr)
-        return false;
-    const size_t stride = size_t(width) * 4;
-    uint8_t* out = flipped.data();
-    for (int32_t row = height - 1; row >= 0; --row, out += stride)
-        std::memcpy(out, pixels + size_t(row) * stride, stride);
-    return writeStaged(file, [&](std::FILE* stream) { return writeThroughLibrary(flipped, type, stream); });
+    const size_t stride = size_t(pixels.width()) * 4;
+    uint8_t* out = image.data();
+    for (int32_t row = pixels.height() - 1; row >= 0; --row, out += stride)
+        std::memcpy(out, pixels.data() + size_t(row) * stride, stride);
+    return true;
 }
 
 } // namespace
@@ -128,37 +97,37 @@ bool canWriteImageFormat(const std::string& extension)
     std::FILE* scratch = std::tmpfile();
     if (scratch == nullptr)
         return false;
-    auto probe = createBlankImage(4, 4);
-    const bool written = writeThroughLibrary(*probe, type, scratch);
+    Image probe;
+    const bool written = copyFlipped(PixelBuffer(4, 4), probe) && writeThroughLibrary(probe, type, scratch);
     std::fclose(scratch);
     while (ilGetError() != IL_NO_ERROR) {
     }
     return written;
 }
 
-bool saveImageFile(const Image& image, StagedFile& file)
+bool saveImageFile(const PixelBuffer& pixels, StagedFile& file)
 {
-    if (isRgba8(image))
-        return saveRgba(image.data(), image.width(), image.height(), false, file);
+    const std::string extension = extensionOf(file.finalPath());
+    const int32_t width = pixels.width();
+    const int32_t height = pixels.height();
+    if (extension == "tga")
+        return writeStaged(file, [&](std::FILE* stream) {
+            return writeTga(pixels.data(), width, height, pixels.isGreyscale(), stream);
+        });
+    if (extension == "dds" && isDdsPageSize(width, height))
+        return writeStaged(file, [&](std::FILE* stream) { return writeDds(pixels.data(), width, stream); });
     const ILenum type = typeFromPath(file.finalPath());
     if (type == IL_TYPE_UNKNOWN)
         return false;
-    Image flipped(image);
-    if (flipped.data() == nullptr)
+    Image flipped;
+    if (!copyFlipped(pixels, flipped))
         return false;
-    flipRows(flipped.data(), size_t(flipped.width()) * flipped.bytesPerPixel(), flipped.height());
     return writeStaged(file, [&](std::FILE* stream) { return writeThroughLibrary(flipped, type, stream); });
 }
 
-bool saveImageFile(const PixelBuffer& pixels, StagedFile& file)
+std::unique_ptr<PixelBuffer> loadImageFile(const std::string& path, bool* fileHadAlpha)
 {
-    return saveRgba(pixels.data(), pixels.width(), pixels.height(), pixels.isGreyscale(), file);
-}
-
-std::unique_ptr<Image> loadImageFile(const std::string& path, bool* fileHadAlpha)
-{
-    auto image = std::make_unique<Image>();
-    image->bind();
+    Image image;
     if (ilLoadImage(path.c_str()) != IL_TRUE) {
         while (ilGetError() != IL_NO_ERROR) {
         }
@@ -166,15 +135,17 @@ std::unique_ptr<Image> loadImageFile(const std::string& path, bool* fileHadAlpha
     }
     // A file stored bottom row first (TGA's usual origin) arrives that way;
     // turning it over makes row 0 the top row, where texture coordinate t is 0.
-    if (ilGetInteger(IL_IMAGE_ORIGIN) == IL_ORIGIN_LOWER_LEFT && !image->flip())
+    if (ilGetInteger(IL_IMAGE_ORIGIN) == IL_ORIGIN_LOWER_LEFT && !image.flip())
         return nullptr;
     if (fileHadAlpha != nullptr) {
         const ILint format = ilGetInteger(IL_IMAGE_FORMAT);
         *fileHadAlpha = format == IL_RGBA || format == IL_BGRA || format == IL_LUMINANCE_ALPHA;
     }
-    if (!image->convert(IL_RGBA))
+    if (!image.convert(IL_RGBA) || image.data() == nullptr)
         return nullptr;
-    return image;
+    auto pixels = std::make_unique<PixelBuffer>(image.width(), image.height());
+    std::memcpy(pixels->data(), image.data(), size_t(pixels->width()) * size_t(pixels->height()) * 4);
+    return pixels;
 }
 
 } // namespace glyphkiln

@@ -76,12 +76,6 @@ ILboolean ILAPIENTRY ilConvertImage(ILenum format, ILenum type)
     return real != nullptr ? real(format, type) : IL_FALSE;
 }
 
-ILboolean ILAPIENTRY ilCopyImage(ILuint source)
-{
-    GLYPHKILN_REAL(ilCopyImage);
-    return real != nullptr ? real(source) : IL_FALSE;
-}
-
 void ILAPIENTRY ilDeleteImages(ILsizei count, const ILuint* images)
 {
     GLYPHKILN_REAL(ilDeleteImages);

@@ -1,6 +1,6 @@
 #include "InspectFixture.h"
+#include "format/Pixels.h"
 #include "output/ImageFile.h"
-#include "output/Pixels.h"
 #include "PackageCheck.h"
 
 #include <cstring>

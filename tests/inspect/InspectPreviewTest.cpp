@@ -13,7 +13,7 @@ namespace {
 using InspectPreviewTest = InspectFixture;
 
 struct Picture {
-    std::unique_ptr<Image> image;
+    std::unique_ptr<PixelBuffer> image;
     int32_t width = 0;
     int32_t height = 0;
     const uint8_t* pixel(int32_t x, int32_t y) const { return image->data() + (size_t(y) * size_t(width) + x) * 4; }

@@ -1,8 +1,11 @@
 #include "DecodedImage.h"
+#include "format/Pixels.h"
+#include "output/Image.h"
 #include "output/ImageFile.h"
-#include "output/Pixels.h"
 #include "TestSupport.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -14,16 +17,16 @@ protected:
     void SetUp() override { test::startImages(); }
 
     // A 256 × 256 page with an opaque bar in rows 0 to 9 and a soft ramp below it.
-    static std::unique_ptr<Image> page()
+    static std::unique_ptr<PixelBuffer> page()
     {
-        auto image = createBlankImage(256, 256);
+        auto image = std::make_unique<PixelBuffer>(256, 256);
         fillRect(*image, Rect{0, 0, 40, 10}, Color{255, 255, 255, 255});
         for (int32_t x = 0; x < 64; ++x)
             fillRect(*image, Rect{100 + x, 100, 1, 20}, Color{255, 255, 255, uint8_t(x * 4)});
         return image;
     }
 
-    static std::vector<uint8_t> bytes(const Image& image)
+    static std::vector<uint8_t> bytes(const PixelBuffer& image)
     {
         return std::vector<uint8_t>(image.data(), image.data() + 256 * 256 * 4);
     }
@@ -68,7 +71,7 @@ TEST_F(ImageFileTest, TgaIsByteForByteWhatTheLibraryWritesForTheFlippedImage)
 {
     for (const auto& [w, h] : std::vector<std::pair<int32_t, int32_t>>{{256, 256}, {7, 5}, {1, 300}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-        auto image = createBlankImage(w, h);
+        auto image = std::make_unique<PixelBuffer>(w, h);
         uint8_t* data = image->data();
         for (size_t i = 0; i < size_t(w) * size_t(h) * 4; ++i)
             data[i] = uint8_t(i * 7 + i / 4);
@@ -78,7 +81,9 @@ TEST_F(ImageFileTest, TgaIsByteForByteWhatTheLibraryWritesForTheFlippedImage)
         ASSERT_TRUE(saveImageFile(*image, file) && file.commit());
         EXPECT_EQ(std::vector<uint8_t>(image->data(), image->data() + before.size()), before);
 
-        Image flipped(*image);
+        Image flipped;
+        ASSERT_TRUE(flipped.defineRgba(uint32_t(w), uint32_t(h)));
+        std::copy(before.begin(), before.end(), flipped.data());
         ASSERT_TRUE(flipped.flip());
         flipped.bind();
         const std::string libraryPath = directory / ("library" + std::to_string(w) + ".tga");
@@ -132,7 +137,7 @@ TEST_F(ImageFileTest, LoadingGivesBackThePageTopRowFirstInEveryFormat)
         StagedFile file(directory / ("page." + format));
         ASSERT_TRUE(saveImageFile(*image, file) && file.commit()) << format;
         bool hadAlpha = false;
-        const std::unique_ptr<Image> loaded = loadImageFile(directory / ("page." + format), &hadAlpha);
+        const std::unique_ptr<PixelBuffer> loaded = loadImageFile(directory / ("page." + format), &hadAlpha);
         ASSERT_TRUE(loaded) << format;
         EXPECT_TRUE(hadAlpha) << format;
         ASSERT_EQ(loaded->width(), 256);
@@ -146,10 +151,8 @@ TEST_F(ImageFileTest, LoadingGivesBackThePageTopRowFirstInEveryFormat)
             EXPECT_EQ(after[(250 * 256 + 5) * 4 + 3], 0);
         }
     }
-    auto opaque = page();
-    opaque->convert(IL_RGB);
-    StagedFile rgb(directory / "rgb.tga");
-    ASSERT_TRUE(saveImageFile(*opaque, rgb) && rgb.commit());
+    // An uncompressed 2 × 1 true-colour TGA without alpha.
+    test::writeFile(directory / "rgb.tga", {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1, 0, 24, 0, 1, 2, 3, 4, 5, 6});
     bool hadAlpha = true;
     ASSERT_TRUE(loadImageFile(directory / "rgb.tga", &hadAlpha));
     EXPECT_FALSE(hadAlpha) << "a file without alpha is told apart after conversion";
@@ -159,9 +162,9 @@ TEST_F(ImageFileTest, LoadingGivesBackThePageTopRowFirstInEveryFormat)
 }
 
 // Pages are drawn into the tool's own pixel buffers; in every format, and
-// whatever the case of the extension, the file is the one an image of the
-// same pixels gives, also when the buffer is written as greyscale, straight
-// from its rows.
+// whatever the case of the extension, the file is the one the same pixels
+// give as a colour image under the lower-case extension, also when the buffer
+// is written as greyscale, straight from its rows.
 TEST_F(ImageFileTest, PixelBuffersAreWrittenLikeImagesOfTheSamePixels)
 {
     auto image = page();
@@ -171,11 +174,13 @@ TEST_F(ImageFileTest, PixelBuffersAreWrittenLikeImagesOfTheSamePixels)
         pixels.setGreyscale(greyscale);
         for (const std::string extension : {"tga", "TGA", "vda", "dds", "png"}) {
             SCOPED_TRACE(extension + (greyscale ? " greyscale" : ""));
-            StagedFile fromImage(directory / ("image." + extension));
+            std::string lower = extension;
+            std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) { return char(std::tolower(c)); });
+            StagedFile fromImage(directory / ("image." + lower));
             StagedFile fromPixels(directory / ("pixels." + extension));
             ASSERT_TRUE(saveImageFile(*image, fromImage) && fromImage.commit());
             ASSERT_TRUE(saveImageFile(pixels, fromPixels) && fromPixels.commit());
-            const std::vector<uint8_t> expected = test::readFile(directory / ("image." + extension));
+            const std::vector<uint8_t> expected = test::readFile(directory / ("image." + lower));
             EXPECT_GT(expected.size(), 100u);
             EXPECT_EQ(test::readFile(directory / ("pixels." + extension)), expected);
         }

@@ -9,7 +9,7 @@ DecodedImage decodeImage(const std::string& path)
 {
     startImages();
     DecodedImage decoded;
-    const std::unique_ptr<Image> image = loadImageFile(path);
+    const std::unique_ptr<PixelBuffer> image = loadImageFile(path);
     if (!image)
         return decoded;
     decoded.loaded = true;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "glyph/RenderedGlyph.h"
-#include "output/Color.h"
+#include "format/Color.h"
 #include "format/PixelBuffer.h"
 
 #include <cstring>

@@ -40,7 +40,7 @@ bool inside(const Rect& inner, const Rect& outer)
            inner.y + inner.height <= outer.y + outer.height;
 }
 
-void drawPagePixels(Canvas& canvas, const Image& page, int32_t left, int32_t top)
+void drawPagePixels(Canvas& canvas, const PixelBuffer& page, int32_t left, int32_t top)
 {
     const uint8_t* pixels = page.data();
     const int32_t zoom = AtlasPicture::zoomFor(page.width());
@@ -122,7 +122,7 @@ bool AtlasPicture::write(const std::string& path, std::ostream& out, std::ostrea
             const bool known = std::any_of(entries.begin(), entries.end(), [&](const PageEntry& entry) {
                 return entry.file == &file && entry.shaderName == record.shaderName;
             });
-            const Image* page = package.page(record.shaderName);
+            const PixelBuffer* page = package.page(record.shaderName);
             if (!known && page != nullptr && isPageSize(page->width()) && page->height() == page->width())
                 entries.push_back(PageEntry{&file, record.shaderName});
         }
@@ -159,7 +159,7 @@ bool AtlasPicture::write(const std::string& path, std::ostream& out, std::ostrea
                         entry.file->fileName + "   " + pageNameOf(entry.shaderName));
         else
             DigitPattern::draw(canvas, left, titleTop, std::to_string(entry.file->size), titleColor);
-        const Image& page = *package.page(entry.shaderName);
+        const PixelBuffer& page = *package.page(entry.shaderName);
         const int32_t pageTile = page.width() * zoomFor(page.width());
         canvas.blendRect(Rect{left, top, pageTile, pageTile}, pageColor);
         drawPagePixels(canvas, page, left, top);

@@ -1,7 +1,7 @@
 #include "Canvas.h"
 
+#include "format/Pixels.h"
 #include "output/ImageFile.h"
-#include "output/Pixels.h"
 
 #include <cmath>
 
@@ -17,16 +17,16 @@ uint8_t toByte(float value)
 } // namespace
 
 Canvas::Canvas(int32_t width, int32_t height, Color background)
-    : pictureWidth(width), pictureHeight(height), image(createBlankImage(width, height)), pixels(image->data())
+    : pixels(width, height)
 {
-    fillRect(*image, Rect{0, 0, width, height}, background);
+    fillRect(pixels, Rect{0, 0, pixels.width(), pixels.height()}, background);
 }
 
 void Canvas::blend(int32_t x, int32_t y, float r, float g, float b, float a)
 {
-    if (x < 0 || y < 0 || x >= pictureWidth || y >= pictureHeight || a <= 0.0f)
+    if (x < 0 || y < 0 || x >= width() || y >= height() || a <= 0.0f)
         return;
-    uint8_t* p = pixels + (size_t(y) * size_t(pictureWidth) + size_t(x)) * 4;
+    uint8_t* p = pixels.data() + (size_t(y) * size_t(width()) + size_t(x)) * 4;
     // Source over destination with straight alpha; over an opaque destination
     // this is exactly the engine's blend, src × a + dst × (1 − a).
     const float destinationAlpha = p[3] / 255.0f;
@@ -60,7 +60,7 @@ void Canvas::outline(const Rect& rect, Color color)
 bool Canvas::savePng(const std::string& path) const
 {
     StagedFile file(path);
-    return saveImageFile(*image, file) && file.commit();
+    return saveImageFile(pixels, file) && file.commit();
 }
 
 } // namespace glyphkiln

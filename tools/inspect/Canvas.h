@@ -1,16 +1,15 @@
 #pragma once
 
+#include "format/Color.h"
+#include "format/PixelBuffer.h"
 #include "format/Rect.h"
-#include "output/Color.h"
-#include "output/Image.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 namespace glyphkiln {
 
-/// A picture being drawn: an RGBA image, row 0 at the top, onto which colours
+/// A picture being drawn: RGBA pixels, row 0 at the top, onto which colours
 /// are alpha-blended the way the engine blends GUI text (source alpha over the
 /// destination).
 class Canvas {
@@ -19,9 +18,9 @@ public:
     Canvas(int32_t width, int32_t height, Color background);
 
     /// Width in pixels.
-    int32_t width() const { return pictureWidth; }
+    int32_t width() const { return pixels.width(); }
     /// Height in pixels.
-    int32_t height() const { return pictureHeight; }
+    int32_t height() const { return pixels.height(); }
     /// Blends a colour of straight (not premultiplied) channels in [0, 1] over
     /// the pixel (x, y); pixels off the canvas are left alone.
     void blend(int32_t x, int32_t y, float r, float g, float b, float a);
@@ -33,10 +32,7 @@ public:
     bool savePng(const std::string& path) const;
 
 private:
-    int32_t pictureWidth;
-    int32_t pictureHeight;
-    std::unique_ptr<Image> image;
-    uint8_t* pixels;
+    PixelBuffer pixels;
 };
 
 } // namespace glyphkiln

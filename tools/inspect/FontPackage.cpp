@@ -69,7 +69,7 @@ const FontPackage::PageFile& FontPackage::pageFile(const std::string& shaderName
     return found->second;
 }
 
-const Image* FontPackage::page(const std::string& shaderName)
+const PixelBuffer* FontPackage::page(const std::string& shaderName)
 {
     return pageFile(shaderName).image.get();
 }

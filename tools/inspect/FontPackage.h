@@ -1,7 +1,7 @@
 #pragma once
 
 #include "output/FontDataReader.h"
-#include "output/Image.h"
+#include "format/PixelBuffer.h"
 
 #include <array>
 #include <cstdint>
@@ -49,13 +49,13 @@ public:
     std::string ddsPagePath(const std::string& shaderName) const;
     /// The decoded `.tga` page of a shader name, row 0 at the top; null when it
     /// is missing or cannot be decoded.
-    const Image* page(const std::string& shaderName);
+    const PixelBuffer* page(const std::string& shaderName);
     /// True when the `.tga` page of a shader name was decoded and the file held alpha.
     bool pageHadAlpha(const std::string& shaderName);
 
 private:
     struct PageFile {
-        std::unique_ptr<Image> image;
+        std::unique_ptr<PixelBuffer> image;
         bool hadAlpha = false;
     };
     const PageFile& pageFile(const std::string& shaderName);

@@ -51,7 +51,7 @@ std::string describeRect(const Rect& rect)
            std::to_string(rect.height) + ")";
 }
 
-uint8_t alphaAt(const Image& page, const uint8_t* pixels, int32_t x, int32_t y)
+uint8_t alphaAt(const PixelBuffer& page, const uint8_t* pixels, int32_t x, int32_t y)
 {
     return pixels[(size_t(y) * size_t(page.width()) + size_t(x)) * 4 + 3];
 }
@@ -65,14 +65,14 @@ int32_t PackageCheck::pageSizeOf(const PackageSize& file)
     for (const GlyphRecord& record : file.data.glyphs) {
         if (pageNameOf(record.shaderName).empty())
             continue;
-        const Image* page = package.page(record.shaderName);
+        const PixelBuffer* page = package.page(record.shaderName);
         if (page != nullptr && page->width() == page->height() && isPageSize(page->width()))
             return page->width();
     }
     return defaultPageSize;
 }
 
-bool PackageCheck::hasPageSize(const Image& page) const
+bool PackageCheck::hasPageSize(const PixelBuffer& page) const
 {
     return page.width() == pageSize && page.height() == pageSize;
 }
@@ -202,7 +202,7 @@ void PackageCheck::checkPageFiles(const PackageSize& file)
         if (pageNameOf(shaderName).empty() || !seen.insert(shaderName).second)
             continue;
         const std::string tga = package.pagePath(shaderName, "tga");
-        const Image* page = package.page(shaderName);
+        const PixelBuffer* page = package.page(shaderName);
         if (page == nullptr) {
             report(file, code, "shaderName", "page file " + tga + " is missing or cannot be decoded");
             continue;
@@ -224,7 +224,7 @@ void PackageCheck::checkPageFiles(const PackageSize& file)
 // A .dds page is checked against its .tga twin: DXT5 keeps alpha within 32
 // levels, so more than that means it holds another page's content.
 void PackageCheck::checkDdsPage(const PackageSize& file, int32_t code, const std::string& shaderName,
-                                const Image* tgaPage)
+                                const PixelBuffer* tgaPage)
 {
     const std::string dds = package.ddsPagePath(shaderName);
     std::FILE* probe = std::fopen(dds.c_str(), "rb");
@@ -234,7 +234,7 @@ void PackageCheck::checkDdsPage(const PackageSize& file, int32_t code, const std
     if (package.ddsBeside())
         ++ddsBeside;
     bool hadAlpha = false;
-    const std::unique_ptr<Image> decoded = loadImageFile(dds, &hadAlpha);
+    const std::unique_ptr<PixelBuffer> decoded = loadImageFile(dds, &hadAlpha);
     if (!decoded) {
         report(file, code, "shaderName", "page file " + dds + " cannot be decoded");
         return;
@@ -262,7 +262,7 @@ void PackageCheck::checkPixels(const PackageSize& file)
         const GlyphRecord& record = file.data.glyphs[size_t(code)];
         if (!hasArea(record))
             continue;
-        const Image* page = package.page(record.shaderName);
+        const PixelBuffer* page = package.page(record.shaderName);
         if (page == nullptr || !hasPageSize(*page))
             continue;
         const Rect rect = recordRectangle(record, pageSize, pageSize);

@@ -41,11 +41,11 @@ public:
 private:
     void checkSize(const PackageSize& file);
     int32_t pageSizeOf(const PackageSize& file);
-    bool hasPageSize(const Image& page) const;
+    bool hasPageSize(const PixelBuffer& page) const;
     void checkRecord(const PackageSize& file, int32_t code);
     void checkDirectoryName();
     void checkPageFiles(const PackageSize& file);
-    void checkDdsPage(const PackageSize& file, int32_t code, const std::string& shaderName, const Image* tgaPage);
+    void checkDdsPage(const PackageSize& file, int32_t code, const std::string& shaderName, const PixelBuffer* tgaPage);
     void checkPixels(const PackageSize& file);
     void checkOverlaps(const PackageSize& file);
     void summarize(const PackageSize& file);

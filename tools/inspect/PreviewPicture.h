@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FontPackage.h"
-#include "output/Color.h"
+#include "format/Color.h"
 
 #include <cstdint>
 #include <ostream>

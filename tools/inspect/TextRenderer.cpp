@@ -71,7 +71,7 @@ Texel texel(const uint8_t* pixels, int32_t width, int32_t height, int32_t x, int
 
 // Bilinear filtering as a texture unit does it: (u, v) in texels, texel
 // centres at half-integers, each channel interpolated on its own.
-Texel sampleBilinear(const Image& page, double u, double v)
+Texel sampleBilinear(const PixelBuffer& page, double u, double v)
 {
     const int32_t width = page.width();
     const int32_t height = page.height();
@@ -190,7 +190,7 @@ void TextRenderer::drawGlyph(Canvas& canvas, const GlyphRecord& record, float x,
                              Color color)
 {
     // `pitch` and `bottom` play no part, as in the engine.
-    const Image* page = package.page(record.shaderName);
+    const PixelBuffer* page = package.page(record.shaderName);
     const float quadWidth = float(record.imageWidth) * scaleUsed;
     const float quadHeight = float(record.imageHeight) * scaleUsed;
     if (page == nullptr || quadWidth <= 0 || quadHeight <= 0)
