@@ -133,12 +133,16 @@ int main(int argc, char** argv)
             if (std::find(done.begin(), done.end(), index) != done.end())
                 continue;
             done.push_back(index);
-            if (FT_Load_Glyph(face, index, flags) != 0)
+            // Loading presets the box rendering would give; a glyph larger
+            // than a page is never drawn, so it is never rendered either.
+            if (FT_Load_Glyph(face, index, flags & ~FT_LOAD_RENDER) != 0)
                 return 1;
             const FT_Bitmap& bitmap = face->glyph->bitmap;
             const int w = int(bitmap.width), h = int(bitmap.rows);
             if (w + 5 > page || h + 5 > page)
                 continue;
+            if (face->glyph->format == FT_GLYPH_FORMAT_OUTLINE && FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0)
+                return 1;
             if (x + w + 5 > page) {
                 x = 0;
                 y += shelf;
