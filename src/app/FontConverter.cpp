@@ -436,8 +436,11 @@ Outcome FontConverter::savePages(std::vector<StagedFile>& staged)
     for (size_t i = 0; i < pages.size(); ++i) {
         if (Outcome going = stopCheck(); !going)
             return going;
-        pageGlyphs[i].draw(pageImage);
-        const Outcome saved = saveFormats(pages[i]);
+        int32_t failedCode = 0;
+        const Outcome saved = pageGlyphs[i].draw(pageImage, failedCode)
+                                  ? saveFormats(pages[i])
+                                  : Outcome::failed("Error: Unable to export character " +
+                                                    describeCharacter(failedCode) + ".");
         pageGlyphs[i].erase(pageImage);
         if (!saved)
             return saved;
@@ -477,7 +480,7 @@ Outcome FontConverter::exportCharacter(int32_t code)
     const bool fits = pages[chosen].fits(bounds);
     const Rect placed = pages[chosen].place(bounds);
     if (fits)
-        pageGlyphs[chosen].add(*glyph, placed.x, placed.y);
+        pageGlyphs[chosen].add(*glyph, placed.x, placed.y, code);
     GlyphRecord& record = glyphs[size_t(code)];
     fillGlyphRecord(record, *glyph, placed, pages[chosen]);
     fontData.writeGlyphRecord(record);

@@ -5,25 +5,32 @@
 
 namespace glyphkiln {
 
-void PageGlyphs::add(const RenderedGlyph& glyph, int32_t x, int32_t y)
+void PageGlyphs::add(const RenderedGlyph& glyph, int32_t x, int32_t y, int32_t code)
 {
     if (glyph.hasPixels())
-        placed.push_back(Placed{glyph, x, y});
+        placed.push_back(Placed{glyph, x, y, code});
 }
 
 std::unique_ptr<PixelBuffer> PageGlyphs::render(int32_t size) const
 {
     auto image = std::make_unique<PixelBuffer>(size, size);
-    draw(*image);
+    int32_t failedCode = 0;
+    if (!draw(*image, failedCode))
+        return nullptr;
     return image;
 }
 
-void PageGlyphs::draw(PixelBuffer& image) const
+bool PageGlyphs::draw(PixelBuffer& image, int32_t& failedCode) const
 {
     // Glyphs are drawn white on transparent black.
     image.setGreyscale(true);
-    for (const Placed& entry : placed)
-        entry.glyph.copyTo(image, entry.x, entry.y);
+    for (const Placed& entry : placed) {
+        if (!entry.glyph.copyTo(image, entry.x, entry.y)) {
+            failedCode = entry.code;
+            return false;
+        }
+    }
+    return true;
 }
 
 void PageGlyphs::erase(PixelBuffer& image) const

@@ -2,23 +2,30 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_GLYPH_H
 
 namespace glyphkiln {
 
-/// One glyph as the engine loaded and rendered it at one size: its 8-bit
-/// coverage and the slot's metrics, copied out of the face's shared glyph slot
-/// so that later loads do not overwrite them. A size's glyphs are all kept until
-/// its pages are written, so the coverage of large bitmaps is held run-length
-/// encoded: mostly runs of 0 and 255, a tenth of its plain size.
+/// Frees a glyph image the engine made.
+struct GlyphImageDone {
+    void operator()(FT_Glyph glyph) const { FT_Done_Glyph(glyph); }
+};
+
+/// One glyph as the engine loaded it at one size: the slot's metrics and box,
+/// copied out of the face's shared glyph slot so that later loads do not
+/// overwrite them, and what it takes to draw its 8-bit coverage. A size's
+/// glyphs are all kept until its pages are drawn, so an outline glyph keeps its
+/// outline, a small fraction of its bitmap, and is rendered only when its page
+/// is drawn; a bitmap glyph keeps its levels. A glyph must not outlive the
+/// engine's library that loaded it.
 class GlyphBitmap {
 public:
     /// Loads the glyph with the load flags of its face's format. A glyph whose
     /// bitmap would be wider or taller than `largestSide` keeps its box and
-    /// metrics but is neither rendered nor encoded: it has no coverage.
+    /// metrics but nothing to draw: it has no coverage.
     static std::shared_ptr<const GlyphBitmap> load(FT_Face face, uint32_t glyphIndex,
                                                    int32_t largestSide = unlimited);
 
@@ -36,27 +43,33 @@ public:
     /// is drawn transparent black.
     bool hasCoverage = false;
 
-    /// Reads the coverage one row after another, from the top row, as pixels.
-    class RowReader {
+    /// The coverage of a glyph while it is drawn: `width` × `rows` levels, rows
+    /// from the top, rendered from the outline when it is made.
+    class Coverage {
     public:
-        /// Starts at the top row of `bitmap`.
-        explicit RowReader(const GlyphBitmap& bitmap) : bitmap(bitmap) {}
-        /// Writes the next row's first `columns` pixels (at most `width`) into
-        /// `pixels`: `white` with the level times `alphaOne` added.
-        void next(uint32_t* pixels, int32_t columns, uint32_t white, uint32_t alphaOne);
+        /// Renders or reads the coverage of `bitmap`; `ready` tells whether that worked.
+        explicit Coverage(const GlyphBitmap& bitmap);
+        /// False when the engine could not render the outline.
+        bool ready() const { return start != nullptr; }
+        /// The levels of row `r`, counted from the top.
+        const uint8_t* row(int32_t r) const { return start + ptrdiff_t(r) * pitch; }
 
     private:
-        const GlyphBitmap& bitmap;
-        size_t position = 0;
+        std::unique_ptr<FT_GlyphRec, GlyphImageDone> rendered;
+        std::unique_ptr<uint8_t[]> converted;
+        const uint8_t* start = nullptr;
+        ptrdiff_t pitch = 0;
     };
 
 private:
     bool loadAndRender(FT_Face face, uint32_t glyphIndex, int32_t largestSide);
     void keepCoverage(FT_GlyphSlot slot);
-    uint8_t* encodeRow(const uint8_t* row, uint8_t* out) const;
 
-    bool plain = false;
-    std::vector<uint8_t> runs;
+    /// The outline, rendered with `renderMode` when the glyph is drawn.
+    std::unique_ptr<FT_GlyphRec, GlyphImageDone> outline;
+    FT_Render_Mode renderMode = FT_RENDER_MODE_NORMAL;
+    /// The levels of a glyph rendered when loaded, `width` per row.
+    std::unique_ptr<uint8_t[]> levels;
 };
 
 /// The load flags for a face. The converter reproduces a FreeType built without

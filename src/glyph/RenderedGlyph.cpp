@@ -41,35 +41,44 @@ RenderedGlyph::RenderedGlyph(std::shared_ptr<const GlyphBitmap> glyphBitmap, XOf
     width += blankColumns;
 }
 
-void RenderedGlyph::copyTo(PixelBuffer& page, int32_t x, int32_t y) const
+bool RenderedGlyph::copyTo(PixelBuffer& page, int32_t x, int32_t y) const
 {
     if (!hasPixels() || x < 0 || y < 0)
-        return;
+        return true;
     const int32_t pageWidth = page.width();
     const int32_t pageHeight = page.height();
     uint8_t* pixels = page.data();
     if (pixels == nullptr || x >= pageWidth || y >= pageHeight)
-        return;
+        return true;
     const int32_t w = std::min(width, pageWidth - x);
     const int32_t h = std::min(height, pageHeight - y);
     const int32_t blank = std::min(blankColumns, w);
     const int32_t drawn = w - blank;
+    auto rowStart = [&](int32_t r) { return pixels + (size_t(y + r) * size_t(pageWidth) + size_t(x)) * 4; };
 
+    if (!bitmap->hasCoverage) {
+        for (int32_t r = 0; r < h; ++r)
+            std::memset(rowStart(r), 0, size_t(w) * 4);
+        return true;
+    }
+    const GlyphBitmap::Coverage coverage(*bitmap);
+    if (!coverage.ready())
+        return false;
     // A pixel is white with the coverage as alpha, built as one 32-bit value
     // whose bytes land in R, G, B, A order whatever the host's byte order.
     const uint32_t white = pixelValue(255, 255, 255, 0);
     const uint32_t alphaOne = pixelValue(0, 0, 0, 1);
-    GlyphBitmap::RowReader reader(*bitmap);
     for (int32_t r = 0; r < h; ++r) {
-        uint8_t* out = pixels + (size_t(y + r) * size_t(pageWidth) + size_t(x)) * 4;
-        if (!bitmap->hasCoverage) {
-            std::memset(out, 0, size_t(w) * 4);
-            continue;
-        }
+        uint8_t* out = rowStart(r);
         std::memset(out, 0, size_t(blank) * 4);
-        // Pixel buffers come from the allocator, aligned for 4-byte pixels.
-        reader.next(reinterpret_cast<uint32_t*>(out + size_t(blank) * 4), drawn, white, alphaOne);
+        out += size_t(blank) * 4;
+        const uint8_t* levels = coverage.row(r);
+        for (int32_t c = 0; c < drawn; ++c) {
+            const uint32_t value = white | levels[c] * alphaOne;
+            std::memcpy(out + size_t(c) * 4, &value, 4);
+        }
     }
+    return true;
 }
 
 } // namespace glyphkiln

@@ -28,8 +28,9 @@ public:
     /// (0, 0, image width, image height).
     Rect bounds() const { return Rect{0, 0, width, height}; }
     /// Copies the image onto `page` with its top-left pixel at (x, y), clipped at
-    /// the page's right and bottom edges; nothing when empty or released.
-    void copyTo(PixelBuffer& page, int32_t x, int32_t y) const;
+    /// the page's right and bottom edges; nothing when empty or released. An
+    /// outline is rendered here; false when the engine could not render it.
+    bool copyTo(PixelBuffer& page, int32_t x, int32_t y) const;
     /// Lets go of the pixels; the metrics and bounds stay.
     void release() { bitmap.reset(); }
     /// True while there are pixels to copy: not for an empty bitmap, nor after `release`.

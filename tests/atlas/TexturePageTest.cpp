@@ -22,11 +22,15 @@ struct Page {
         const bool fits = packing.fits(glyph.bounds());
         const Rect placed = packing.place(glyph.bounds());
         if (fits)
-            glyphs.add(glyph, placed.x, placed.y);
+            glyphs.add(glyph, placed.x, placed.y, 0);
         return placed;
     }
     std::unique_ptr<PixelBuffer> render() const { return glyphs.render(packing.width()); }
-    void draw(PixelBuffer& image) const { glyphs.draw(image); }
+    bool draw(PixelBuffer& image) const
+    {
+        int32_t failedCode = 0;
+        return glyphs.draw(image, failedCode);
+    }
     void erase(PixelBuffer& image) const { glyphs.erase(image); }
     int32_t findFreeRect(const RenderedGlyph& glyph) const { return packing.findFreeRect(glyph.bounds()); }
     bool fits(const RenderedGlyph& glyph) const { return packing.fits(glyph.bounds()); }
@@ -111,7 +115,7 @@ TEST(TexturePageTest, OneBufferServesPageAfterPage)
     };
     PixelBuffer shared(256, 256);
     for (const Page* page : {&first, &second, &first}) {
-        page->draw(shared);
+        ASSERT_TRUE(page->draw(shared));
         EXPECT_EQ(bytes(shared), bytes(*page->render()));
         EXPECT_TRUE(shared.isGreyscale());
         page->erase(shared);

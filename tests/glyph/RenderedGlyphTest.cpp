@@ -119,8 +119,8 @@ TEST(RenderedGlyphTest, ABoxWithoutBitmapRowsIsBlank)
 
 // Each outline format renders the engine's own coverage, byte for byte, with the
 // load flags the converter uses, and with the glyph fix's blank columns on the
-// left; at 24 points the glyphs are small, at 150 points large enough to be kept
-// as runs of equal levels.
+// left; at 24 points the glyphs are small and rendered when loaded, at 150 points large
+// enough to be kept as outlines and rendered only when drawn, after other loads.
 TEST(RenderedGlyphTest, OutlineGlyphsCarryTheEngineCoverage)
 {
     for (const char* path : {test::dejaVuSans, test::nimbusSansOtf, test::nimbusSansType1}) {
