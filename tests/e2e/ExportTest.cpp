@@ -158,22 +158,39 @@ TEST_F(ExportTest, TwoFormatsAndAGivenName)
     const test::FontData data = test::readFontData(work / "myfont/fontImage_24.dat");
     ASSERT_TRUE(data.complete);
     EXPECT_EQ(data.records['A'].shaderName.rfind("fonts/myfont_", 0), 0u);
-    // The DDS pages, read by the tests' own decoder, hold the TGA pages' alpha
-    // within one step of a block's eight values, and every smaller level keeps
-    // close to a box filter of the page: text drawn smaller does not shimmer.
-    for (int page = 0; page < pages; ++page) {
-        SCOPED_TRACE("page " + std::to_string(page));
-        const std::string base = work / ("myfont/myfont_" + std::to_string(page) + "_24");
-        const test::DecodedImage tga = test::decodeImage(base + ".tga");
-        const test::DdsImage dds = test::decodeDds(test::readFile(base + ".dds"));
-        ASSERT_TRUE(tga.loaded && dds.loaded);
-        ASSERT_EQ(dds.levelCount, 9u);
-        const test::MipErrors errors = test::compareWithBoxFilter(dds, tga);
-        EXPECT_LE(errors.worstAtLevel0, 18);
-        EXPECT_LE(errors.meanOfLevels, 1.0);
-        for (size_t level = 0; level < errors.meanError.size(); ++level)
-            EXPECT_LE(errors.meanError[level], 2.0) << "level " << level;
-        EXPECT_TRUE(errors.allWhite);
+}
+
+// The DDS pages, read by the tests' own decoder, hold the TGA pages' alpha
+// within one step of a block's eight values, and every smaller level keeps
+// close to a box filter of the page: text drawn smaller does not shimmer. The
+// Type 1 font at 96 points fills its small levels with greys that endpoints
+// spanning each block's whole range fit badly.
+TEST_F(ExportTest, DdsPagesKeepTheTgaAlphaAndABoxFilteredMipChain)
+{
+    const std::vector<std::pair<std::string, int>> cases = {{test::dejaVuSans, 24}, {test::nimbusRomanType1, 96}};
+    for (const auto& [path, size] : cases) {
+        SCOPED_TRACE(path + " " + std::to_string(size));
+        const std::string sizeText = std::to_string(size);
+        const test::RunResult result = run({font(path), "-size", sizeText, "-textureFormat", "tga", "-textureFormat",
+                                            "dds", "-name", "quality", "-noXOffsetWarnings"});
+        ASSERT_EQ(result.exitStatus, 0) << result.err;
+        const int pages = pageCount("quality", size);
+        ASSERT_GT(pages, 0);
+        EXPECT_EQ(pageCount("quality", size, "dds"), pages);
+        for (int page = 0; page < pages; ++page) {
+            SCOPED_TRACE("page " + std::to_string(page));
+            const std::string base = work / ("quality/quality_" + std::to_string(page) + "_" + sizeText);
+            const test::DecodedImage tga = test::decodeImage(base + ".tga");
+            const test::DdsImage dds = test::decodeDds(test::readFile(base + ".dds"));
+            ASSERT_TRUE(tga.loaded && dds.loaded);
+            ASSERT_EQ(dds.levelCount, 9u);
+            const test::MipErrors errors = test::compareWithBoxFilter(dds, tga);
+            EXPECT_LE(errors.worstAtLevel0, test::worstLevel0Allowed);
+            EXPECT_LE(errors.meanOfLevels, test::meanOfLevelsAllowed);
+            for (size_t level = 0; level < errors.meanError.size(); ++level)
+                EXPECT_LE(errors.meanError[level], test::worstLevelAllowed) << "level " << level;
+            EXPECT_TRUE(errors.allWhite);
+        }
     }
 }
 

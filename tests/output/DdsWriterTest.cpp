@@ -119,7 +119,7 @@ TEST(DdsWriterTest, LevelZeroKeepsThePageAlpha)
         const test::DdsImage dds = test::decodeDds(written(page.data(), side));
         ASSERT_TRUE(dds.loaded);
         const test::MipErrors errors = test::compareWithBoxFilter(dds, asDecoded(page));
-        EXPECT_LE(errors.worstAtLevel0, 18);
+        EXPECT_LE(errors.worstAtLevel0, test::worstLevel0Allowed);
         EXPECT_TRUE(errors.allWhite);
         const test::DecodedImage& top = dds.levels[0];
         EXPECT_EQ(top.alpha(0, 0), 0);
@@ -146,6 +146,46 @@ TEST(DdsWriterTest, SmallerLevelsAreBoxFiltered)
         EXPECT_EQ(errors.meanError[level], 0.0) << "level " << level;
     EXPECT_EQ(dds.levels[1].alpha(17, 33), 128);
     EXPECT_EQ(dds.levels[8].alpha(0, 0), 128);
+}
+
+// Pages of 4 × 4 squares of 64 × 64 texels, one alpha value each: every level
+// down to 16 × 16 is made of blocks of one value and comes back exactly; the
+// level of 4 × 4 texels is the sixteen values themselves, the levels of 8 × 8
+// and 2 × 2 texels hold few values a block. At these small levels each texel
+// stands for hundreds of the page's, and the writer's encoding comes within a
+// quarter step a texel of the least error any DXT5 block can have.
+TEST(DdsWriterTest, SmallestLevelsComeCloseToTheLeastErrorABlockCanHave)
+{
+    const std::vector<std::array<int, 16>> cases = {
+        // an even ramp from transparent to solid
+        {0, 17, 34, 51, 68, 85, 102, 119, 136, 153, 170, 187, 204, 221, 238, 255},
+        // a glyph's edge: solid, transparent and greys between
+        {0, 0, 0, 12, 0, 80, 255, 255, 40, 255, 255, 190, 0, 130, 222, 31},
+        // greys only, no texel transparent or solid
+        {200, 180, 9, 77, 140, 143, 51, 60, 31, 98, 101, 160, 240, 3, 66, 128},
+        // four greys, each on a quarter of the page: best fitted by endpoints
+        // beyond the greys' own range
+        {124, 124, 34, 34, 124, 124, 34, 34, 6, 6, 13, 13, 6, 6, 13, 13},
+        {64, 64, 50, 50, 64, 64, 50, 50, 1, 1, 7, 7, 1, 1, 7, 7}};
+    for (const auto& values : cases) {
+        SCOPED_TRACE(::testing::PrintToString(values));
+        PixelBuffer page(256, 256);
+        for (int32_t y = 0; y < 256; ++y)
+            for (int32_t x = 0; x < 256; ++x) {
+                uint8_t* texel = page.data() + (size_t(y) * 256 + x) * 4;
+                texel[0] = texel[1] = texel[2] = 255;
+                texel[3] = uint8_t(values[size_t(y / 64 * 4 + x / 64)]);
+            }
+        const test::DdsImage dds = test::decodeDds(written(page.data(), 256));
+        ASSERT_TRUE(dds.loaded);
+        const test::MipErrors errors = test::compareWithBoxFilter(dds, asDecoded(page));
+        const std::vector<std::vector<int>> reference = test::boxFilteredAlpha(asDecoded(page));
+        ASSERT_EQ(errors.meanError.size(), 9u);
+        for (size_t level = 0; level < 9; ++level) {
+            const double least = level >= 5 && level < 8 ? test::leastLevelError(reference[level]) : 0.0;
+            EXPECT_LE(errors.meanError[level], least + 0.25) << "level " << level;
+        }
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "DdsDecoder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace glyphkiln::test {
@@ -11,22 +12,6 @@ uint32_t word(const std::vector<uint8_t>& bytes, size_t offset)
 {
     return uint32_t(bytes[offset]) | uint32_t(bytes[offset + 1]) << 8 | uint32_t(bytes[offset + 2]) << 16 |
            uint32_t(bytes[offset + 3]) << 24;
-}
-
-// The eight alpha values a block's two endpoints stand for.
-void alphaPalette(uint8_t first, uint8_t second, uint8_t palette[8])
-{
-    palette[0] = first;
-    palette[1] = second;
-    if (first > second) {
-        for (int i = 1; i < 7; ++i)
-            palette[i + 1] = uint8_t(((7 - i) * first + i * second + 3) / 7);
-    } else {
-        for (int i = 1; i < 5; ++i)
-            palette[i + 1] = uint8_t(((5 - i) * first + i * second + 2) / 5);
-        palette[6] = 0;
-        palette[7] = 255;
-    }
 }
 
 // A 5:6:5 colour widened to 8 bits a channel.
@@ -70,6 +55,65 @@ void decodeBlock(const uint8_t* block, int32_t left, int32_t top, DecodedImage& 
 
 } // namespace
 
+void alphaPalette(uint8_t first, uint8_t second, uint8_t palette[8])
+{
+    palette[0] = first;
+    palette[1] = second;
+    if (first > second) {
+        for (int i = 1; i < 7; ++i)
+            palette[i + 1] = uint8_t(((7 - i) * first + i * second + 3) / 7);
+    } else {
+        for (int i = 1; i < 5; ++i)
+            palette[i + 1] = uint8_t(((5 - i) * first + i * second + 2) / 5);
+        palette[6] = 0;
+        palette[7] = 255;
+    }
+}
+
+int leastAlphaError(const std::vector<int>& values)
+{
+    // Each distinct value once, with its count: a block of a small level has few.
+    std::vector<std::pair<int, int>> counted;
+    for (const int value : values) {
+        auto found = std::find_if(counted.begin(), counted.end(), [&](const auto& c) { return c.first == value; });
+        if (found == counted.end())
+            counted.push_back({value, 1});
+        else
+            ++found->second;
+    }
+    int least = 255 * int(values.size());
+    for (int first = 0; first < 256 && least > 0; ++first)
+        for (int second = 0; second < 256 && least > 0; ++second) {
+            uint8_t palette[8];
+            alphaPalette(uint8_t(first), uint8_t(second), palette);
+            int total = 0;
+            for (size_t i = 0; i < counted.size() && total < least; ++i) {
+                int nearest = 255;
+                for (const uint8_t entry : palette)
+                    nearest = std::min(nearest, std::abs(counted[i].first - entry));
+                total += nearest * counted[i].second;
+            }
+            least = std::min(least, total);
+        }
+    return least;
+}
+
+double leastLevelError(const std::vector<int>& level)
+{
+    const int32_t side = int32_t(std::lround(std::sqrt(double(level.size()))));
+    const int32_t blockSide = std::min(side, 4);
+    int total = 0;
+    for (int32_t top = 0; top < side; top += 4)
+        for (int32_t left = 0; left < side; left += 4) {
+            std::vector<int> values;
+            for (int32_t y = top; y < top + blockSide; ++y)
+                for (int32_t x = left; x < left + blockSide; ++x)
+                    values.push_back(level[size_t(y) * side + x]);
+            total += leastAlphaError(values);
+        }
+    return double(total) / double(level.size());
+}
+
 DdsImage decodeDds(const std::vector<uint8_t>& bytes)
 {
     DdsImage dds;
@@ -107,22 +151,43 @@ DdsImage decodeDds(const std::vector<uint8_t>& bytes)
     return dds;
 }
 
+std::vector<std::vector<int>> boxFilteredAlpha(const DecodedImage& page)
+{
+    int32_t side = page.width;
+    std::vector<std::vector<int>> levels(1, std::vector<int>(size_t(side) * size_t(side)));
+    for (int32_t y = 0; y < side; ++y)
+        for (int32_t x = 0; x < side; ++x)
+            levels[0][size_t(y) * side + x] = page.alpha(x, y);
+    for (; side > 1; side /= 2) {
+        const std::vector<int>& level = levels.back();
+        const int32_t half = side / 2;
+        std::vector<int> next(size_t(half) * size_t(half));
+        for (int32_t y = 0; y < half; ++y)
+            for (int32_t x = 0; x < half; ++x)
+                next[size_t(y) * half + x] =
+                    (level[size_t(2 * y) * side + 2 * x] + level[size_t(2 * y) * side + 2 * x + 1] +
+                     level[size_t(2 * y + 1) * side + 2 * x] + level[size_t(2 * y + 1) * side + 2 * x + 1] + 2) /
+                    4;
+        levels.push_back(std::move(next));
+    }
+    return levels;
+}
+
 MipErrors compareWithBoxFilter(const DdsImage& dds, const DecodedImage& page)
 {
     MipErrors errors;
-    int32_t side = page.width;
-    std::vector<int> reference(size_t(side) * size_t(side));
-    for (int32_t y = 0; y < side; ++y)
-        for (int32_t x = 0; x < side; ++x)
-            reference[size_t(y) * side + x] = page.alpha(x, y);
+    const std::vector<std::vector<int>> reference = boxFilteredAlpha(page);
+    if (dds.levels.size() > reference.size())
+        return MipErrors{255, {255.0}, 255.0, false};
     for (size_t level = 0; level < dds.levels.size(); ++level) {
         const DecodedImage& decoded = dds.levels[level];
+        const int32_t side = std::max<int32_t>(1, page.width >> level);
         if (decoded.width != side)
             return MipErrors{255, {255.0}, 255.0, false};
         double sum = 0;
         for (int32_t y = 0; y < side; ++y)
             for (int32_t x = 0; x < side; ++x) {
-                const int difference = std::abs(int(decoded.alpha(x, y)) - reference[size_t(y) * side + x]);
+                const int difference = std::abs(int(decoded.alpha(x, y)) - reference[level][size_t(y) * side + x]);
                 sum += difference;
                 if (level == 0)
                     errors.worstAtLevel0 = std::max(errors.worstAtLevel0, difference);
@@ -131,19 +196,6 @@ MipErrors compareWithBoxFilter(const DdsImage& dds, const DecodedImage& page)
             }
         errors.meanError.push_back(sum / (double(side) * side));
         errors.meanOfLevels += errors.meanError.back() / double(dds.levels.size());
-        if (side == 1)
-            break;
-        // The next level of the reference: rounded means of 2 × 2 squares.
-        const int32_t half = side / 2;
-        std::vector<int> next(size_t(half) * size_t(half));
-        for (int32_t y = 0; y < half; ++y)
-            for (int32_t x = 0; x < half; ++x)
-                next[size_t(y) * half + x] =
-                    (reference[size_t(2 * y) * side + 2 * x] + reference[size_t(2 * y) * side + 2 * x + 1] +
-                     reference[size_t(2 * y + 1) * side + 2 * x] + reference[size_t(2 * y + 1) * side + 2 * x + 1] + 2) /
-                    4;
-        reference = std::move(next);
-        side = half;
     }
     return errors;
 }

@@ -27,8 +27,31 @@ struct DdsImage {
     std::vector<DecodedImage> levels;
 };
 
+/// The eight alpha values a DXT5 block's two endpoints stand for: six between
+/// them when the first is larger, else four between them and then 0 and 255.
+void alphaPalette(uint8_t first, uint8_t second, uint8_t palette[8]);
+
+/// The least sum of differences any DXT5 alpha block can leave on these
+/// values (the texels of one block, at most 16): every pair of endpoints, in
+/// both block forms, with each value given its nearest entry.
+int leastAlphaError(const std::vector<int>& values);
+
+/// The least mean error any DXT5 encoding can leave on a square level of alpha
+/// values (rows first to last) such as `boxFilteredAlpha` gives: the least of
+/// each of its 4 × 4 blocks (the whole level when it is smaller). Tries 65536
+/// endpoint pairs a block: meant for the small levels.
+double leastLevelError(const std::vector<int>& level);
+
 /// Decodes the bytes of a square DXT5 DDS file with all the levels it states.
 DdsImage decodeDds(const std::vector<uint8_t>& bytes);
+
+/// The quality a DDS page keeps: level-0 alpha within this of the page's,
+/// everywhere.
+const int worstLevel0Allowed = 18;
+/// The mean of all levels' mean errors against the box-filtered page.
+const double meanOfLevelsAllowed = 1.0;
+/// Any one level's mean error against the box-filtered page.
+const double worstLevelAllowed = 2.0;
 
 /// How far a DDS file's alpha is from the page it was made of.
 struct MipErrors {
@@ -37,6 +60,10 @@ struct MipErrors {
     double meanOfLevels = 0;       ///< the mean of `meanError`
     bool allWhite = true;          ///< every texel of every level has red, green and blue 255
 };
+
+/// The mip chain a 2 × 2 box filter (means rounded to nearest) makes of the
+/// alpha of `page`: level 0 first, down to 1 × 1, each level's rows first to last.
+std::vector<std::vector<int>> boxFilteredAlpha(const DecodedImage& page);
 
 /// Compares every level of `dds` with the mip chain a 2 × 2 box filter (means
 /// rounded to nearest) makes of the alpha of `page`, which must match its size.

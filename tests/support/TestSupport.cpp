@@ -24,6 +24,7 @@ const char* const usageLine =
 const char* const dejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char* const nimbusSansOtf = "/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf";
 const char* const nimbusSansType1 = "/usr/share/fonts/type1/urw-base35/NimbusSans-Regular.t1";
+const char* const nimbusRomanType1 = "/usr/share/fonts/type1/urw-base35/NimbusRoman-Regular.t1";
 const char* const fixedPcfGz = "/usr/share/fonts/X11/misc/6x13-ISO8859-1.pcf.gz";
 
 std::string tinyBdf()

@@ -12,6 +12,7 @@ namespace glyphkiln::test {
 extern const char* const dejaVuSans;       ///< TrueType
 extern const char* const nimbusSansOtf;    ///< OpenType/CFF
 extern const char* const nimbusSansType1;  ///< Type 1
+extern const char* const nimbusRomanType1; ///< Type 1, serif
 extern const char* const fixedPcfGz;       ///< gzip-compressed PCF bitmap font
 /// A small BDF fixture of the project's own.
 std::string tinyBdf();
