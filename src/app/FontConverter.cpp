@@ -459,9 +459,11 @@ Outcome FontConverter::exportCharacter(int32_t code)
     if (!glyph)
         return Outcome::failed("Error: Unable to export character " + describeCharacter(code) + ".");
 
-    // The first page whose free rectangles hold the glyph's cell, else a new one.
+    // The first page whose free rectangles hold the glyph's cell, else a new
+    // one. A glyph too large for a blank page fits none: it needs no search.
     const Rect bounds = glyph->bounds();
-    size_t chosen = 0;
+    const bool fits = TexturePage::fitsBlankPage(bounds, options.pageSize);
+    size_t chosen = fits ? 0 : pages.size();
     while (chosen < pages.size() && !pages[chosen].fits(bounds))
         ++chosen;
     if (chosen == pages.size()) {
@@ -474,8 +476,7 @@ Outcome FontConverter::exportCharacter(int32_t code)
     }
 
     // A glyph too large for any page gets a record without a rectangle.
-    const bool fits = pages[chosen].fits(bounds);
-    const Rect placed = pages[chosen].place(bounds);
+    const Rect placed = fits ? pages[chosen].place(bounds) : Rect{};
     if (fits)
         pageGlyphs[chosen].add(*glyph, placed.x, placed.y);
     GlyphRecord& record = glyphs[size_t(code)];

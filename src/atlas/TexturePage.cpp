@@ -14,6 +14,11 @@ Rect TexturePage::cellOf(const Rect& bounds)
     return cell;
 }
 
+bool TexturePage::fitsBlankPage(const Rect& bounds, int32_t pageSize)
+{
+    return Rect{0, 0, pageSize, pageSize}.canHold(cellOf(bounds));
+}
+
 // The cell grows by the margin before it is rounded up to a power of two, so a
 // side of up to the page's size less the margin still gives a cell of one page.
 int32_t TexturePage::largestGlyphSide(int32_t pageSize)

@@ -42,6 +42,9 @@ public:
     /// Appends a free rectangle.
     void addFreeRect(const Rect& rect) { freeRects.push_back(rect); }
 
+    /// True when a blank page of `pageSize` holds the cell of an image of
+    /// `bounds`' size: a glyph for which this is false fits no page at all.
+    static bool fitsBlankPage(const Rect& bounds, int32_t pageSize = defaultPageSize);
     /// The widest and tallest glyph image that a blank page of `pageSize` holds.
     static int32_t largestGlyphSide(int32_t pageSize = defaultPageSize);
     /// The cell a glyph of this size claims: its bounds grown by the margin to powers of two.

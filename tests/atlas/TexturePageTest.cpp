@@ -190,6 +190,11 @@ TEST(TexturePageTest, LargerPagesPackByTheSameRules)
         EXPECT_EQ(page.getFreeRects(), (Rects{{0, 0, size, size}}));
         EXPECT_FALSE(page.fits(*font.render('x')));
         EXPECT_FALSE(page.fits(*font.render('t')));
+        // The export run asks this before it searches any page.
+        for (int32_t code : {'w', 'x', 't'})
+            EXPECT_EQ(TexturePage::fitsBlankPage(font.render(code)->bounds(), size), page.fits(*font.render(code)))
+                << char(code);
+        EXPECT_TRUE(TexturePage::fitsBlankPage(Rect{}, size)) << "an empty glyph";
         EXPECT_EQ(page.place(*font.render('w')), (Rect{0, 0, size - 5, 3}));
         EXPECT_EQ(page.getFreeRects(), (Rects{{0, 8, size, size - 8}})) << "a cell 3 + 5 rows high";
         const auto image = page.render();
