@@ -4,6 +4,7 @@
 #include "../glyph/XOffsetWarnings.h"
 #include "../format/EngineNames.h"
 #include "../format/FontDataLayout.h"
+#include "../output/DirectoryListing.h"
 #include "../output/ImageFile.h"
 #include "../output/PackageTransaction.h"
 #include "CommitPause.h"
@@ -11,8 +12,8 @@
 #include "Text.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <set>
+#include <string_view>
 #include <sys/stat.h>
 
 namespace glyphkiln {
@@ -382,23 +383,33 @@ Outcome FontConverter::commitToArchive(int32_t size, std::vector<StagedFile>& st
 
 // Pages of this name and size in the directories the size writes to that the
 // size does not write now: other indices, other formats. A package must not
-// keep pages of an earlier run beside the new ones.
+// keep pages of an earlier run beside the new ones. The names are matched
+// first, so the other files of a directory (the size's own temporary files
+// among them) cost no more than a look at their names.
 std::vector<std::string> FontConverter::stalePages(const std::vector<StagedFile>& staged) const
 {
-    std::set<std::string> written;
-    std::set<std::string> directories = {outputDirectory};
+    std::vector<std::string_view> written;
+    std::vector<std::string_view> directories = {outputDirectory};
     for (const StagedFile& file : staged) {
-        written.insert(file.finalPath());
-        directories.insert(std::filesystem::path(file.finalPath()).parent_path().string());
+        const std::string_view path = file.finalPath();
+        written.push_back(path);
+        const std::string_view directory = path.substr(0, path.rfind('/'));
+        if (std::find(directories.begin(), directories.end(), directory) == directories.end())
+            directories.push_back(directory);
     }
+    std::sort(written.begin(), written.end());
+    std::sort(directories.begin(), directories.end());
     std::vector<std::string> stale;
-    for (const std::string& directory : directories) {
-        std::error_code ignored;
-        for (const auto& entry : std::filesystem::directory_iterator(directory, ignored)) {
-            const std::string path = directory + "/" + entry.path().filename().string();
-            if (entry.is_regular_file(ignored) && !entry.is_symlink(ignored) && written.count(path) == 0 &&
-                isPageFileName(entry.path().filename().string(), options.name, fontFace->getPointSize(), options.textureFormats))
-                stale.push_back(path);
+    for (const std::string_view directory : directories) {
+        DirectoryListing listing{std::string(directory)};
+        while (const char* name = listing.next()) {
+            if (!isPageFileName(name, options.name, exportingSize, options.textureFormats))
+                continue;
+            std::string path = std::string(directory) + "/" + name;
+            struct stat status;
+            if (!std::binary_search(written.begin(), written.end(), std::string_view(path)) &&
+                lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode))
+                stale.push_back(std::move(path));
         }
     }
     return stale;

@@ -121,21 +121,22 @@ std::string pageName(const std::string& fontName, int32_t page, int32_t size)
 namespace {
 
 // An index as pageName writes it: decimal digits without a leading zero.
-bool isIndex(const std::string& text)
+bool isIndex(std::string_view text)
 {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
            (text[0] != '0' || text.size() == 1);
 }
 
-std::string lowered(std::string text)
+std::string lowered(std::string_view view)
 {
+    std::string text(view);
     for (char& c : text)
         if (c >= 'A' && c <= 'Z')
             c = char(c - 'A' + 'a');
     return text;
 }
 
-bool isPageFormat(const std::string& extension, const std::vector<std::string>& formats)
+bool isPageFormat(std::string_view extension, const std::vector<std::string>& formats)
 {
     if (extension.empty() || extension.find_first_of("./") != std::string::npos)
         return false;
@@ -146,17 +147,20 @@ bool isPageFormat(const std::string& extension, const std::vector<std::string>& 
 
 } // namespace
 
-bool isPageFileName(const std::string& fileName, const std::string& fontName, int32_t size,
+// "<font name>_<index>_<size>.<format>". Most names in a directory differ
+// from the font name at once, so that is compared first, building nothing.
+bool isPageFileName(std::string_view fileName, const std::string& fontName, int32_t size,
                     const std::vector<std::string>& formats)
 {
-    const std::string prefix = fontName + "_";
-    const std::string sizePart = "_" + std::to_string(size) + ".";
-    if (fileName.compare(0, prefix.size(), prefix) != 0)
+    const size_t indexAt = fontName.size() + 1;
+    if (fileName.size() <= indexAt || fileName.compare(0, fontName.size(), fontName) != 0 ||
+        fileName[fontName.size()] != '_')
         return false;
-    const size_t sizeAt = fileName.find(sizePart, prefix.size());
+    const std::string sizePart = "_" + std::to_string(size) + ".";
+    const size_t sizeAt = fileName.find(sizePart, indexAt);
     if (sizeAt == std::string::npos)
         return false;
-    return isIndex(fileName.substr(prefix.size(), sizeAt - prefix.size())) &&
+    return isIndex(fileName.substr(indexAt, sizeAt - indexAt)) &&
            isPageFormat(fileName.substr(sizeAt + sizePart.size()), formats);
 }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace glyphkiln {
@@ -68,7 +69,7 @@ std::string shaderNameProblem(const std::string& shaderName);
 std::string pageName(const std::string& fontName, int32_t page, int32_t size);
 /// True when `fileName` names a page file of the font name and size, of any
 /// index, in one of `formats` or in tga or dds (extensions in any case).
-bool isPageFileName(const std::string& fileName, const std::string& fontName, int32_t size,
+bool isPageFileName(std::string_view fileName, const std::string& fontName, int32_t size,
                     const std::vector<std::string>& formats);
 /// "fonts/<page name>.tga": the shader name a record stores for a page.
 std::string shaderNameFor(const std::string& pageName);

@@ -1,9 +1,10 @@
 #include "StagedFile.h"
 
+#include "DirectoryListing.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -198,14 +199,13 @@ bool isTemporaryFileName(const std::string& name)
 
 void removeLeftoverTemporaries(const std::string& directory)
 {
-    DIR* listing = opendir(directory.c_str());
-    if (listing == nullptr)
-        return;
     std::vector<std::string> leftovers;
-    while (const dirent* entry = readdir(listing))
-        if (isTemporaryFileName(entry->d_name))
-            leftovers.push_back(directory + "/" + entry->d_name);
-    closedir(listing);
+    {
+        DirectoryListing listing(directory);
+        while (const char* name = listing.next())
+            if (isTemporaryFileName(name))
+                leftovers.push_back(directory + "/" + name);
+    }
     for (const std::string& path : leftovers) {
         struct stat info;
         if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
