@@ -448,6 +448,7 @@ Outcome FontConverter::savePages(std::vector<StagedFile>& staged)
         if (Outcome going = stopCheck(); !going)
             return going;
         pageGlyphs[i].draw(pageImage);
+        pageImage.setBlankRowsFrom(pages[i].firstUnusedRow());
         const Outcome saved = saveFormats(pages[i]);
         pageGlyphs[i].erase(pageImage);
         if (!saved)

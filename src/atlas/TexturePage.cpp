@@ -1,5 +1,7 @@
 #include "TexturePage.h"
 
+#include <algorithm>
+
 namespace glyphkiln {
 
 TexturePage::TexturePage(int32_t pageSize) : size(pageSize)
@@ -49,6 +51,7 @@ Rect TexturePage::place(const Rect& bounds)
     const Rect cell = cellOf(bounds);
 
     freeRects.erase(freeRects.begin() + i);
+    usedRows = std::max(usedRows, free.y + cell.height);
 
     const Rect leftovers[] = {
         {free.x + cell.width, free.y, free.width - cell.width, cell.height},

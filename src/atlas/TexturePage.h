@@ -29,6 +29,9 @@ public:
     int32_t height() const { return size; }
     /// The free rectangles, in the order they were added.
     const std::vector<Rect>& getFreeRects() const { return freeRects; }
+    /// The first row below every cell claimed so far (0 while none is): the
+    /// page's image is blank from there down.
+    int32_t firstUnusedRow() const { return usedRows; }
 
     /// Index of the smallest free rectangle (earliest on ties) that holds the
     /// cell of an image of `bounds`' size; -1 if none.
@@ -53,6 +56,7 @@ public:
 private:
     int32_t size;
     std::vector<Rect> freeRects;
+    int32_t usedRows = 0;
     std::string name;
 };
 

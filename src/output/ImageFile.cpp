@@ -111,9 +111,7 @@ bool saveImageFile(const PixelBuffer& pixels, StagedFile& file)
     const int32_t width = pixels.width();
     const int32_t height = pixels.height();
     if (extension == "tga")
-        return writeStaged(file, [&](std::FILE* stream) {
-            return writeTga(pixels.data(), width, height, pixels.isGreyscale(), stream);
-        });
+        return writeStaged(file, [&](std::FILE* stream) { return writeTga(pixels, stream); });
     if (extension == "dds" && isDdsPageSize(width, height))
         return writeStaged(file, [&](std::FILE* stream) { return writeDds(pixels.data(), width, stream); });
     const ILenum type = typeFromPath(file.finalPath());

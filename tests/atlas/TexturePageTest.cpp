@@ -41,6 +41,7 @@ TEST(TexturePageTest, FreshPageIsBlankWithOneFreeRectangle)
     EXPECT_EQ(page.packing.width(), 256);
     EXPECT_EQ(page.packing.height(), 256);
     EXPECT_EQ(page.getFreeRects(), (Rects{{0, 0, 256, 256}}));
+    EXPECT_EQ(page.packing.firstUnusedRow(), 0);
     EXPECT_EQ(page.packing.getName(), "");
     const auto image = page.render();
     EXPECT_EQ(image->width(), 256);
@@ -56,11 +57,13 @@ TEST(TexturePageTest, BestAreaFitWithFourWaySplit)
     auto first = font.render('a');
     EXPECT_EQ(page.place(*first), (Rect{0, 0, 10, 12}));
     EXPECT_EQ(page.getFreeRects(), (Rects{{16, 0, 240, 32}, {0, 32, 16, 224}, {16, 32, 240, 224}}));
+    EXPECT_EQ(page.packing.firstUnusedRow(), 32) << "the cell's rows, the margin included";
 
     auto second = font.render('b');
     EXPECT_EQ(page.findFreeRect(*second), 1);
     EXPECT_EQ(page.place(*second), (Rect{0, 32, 9, 14}));
     EXPECT_EQ(page.getFreeRects(), (Rects{{16, 0, 240, 32}, {16, 32, 240, 224}, {0, 64, 16, 192}}));
+    EXPECT_EQ(page.packing.firstUnusedRow(), 64);
 
     // The glyphs' pixels sit in the top-left corner of their cells; the margins stay clear.
     const auto image = page.render();
@@ -169,6 +172,7 @@ TEST(TexturePageTest, GlyphsTooLargeForAPageAreNotPlaced)
         EXPECT_EQ(page.place(*glyph), Rect{});
     }
     EXPECT_EQ(page.getFreeRects(), (Rects{{0, 0, 256, 256}}));
+    EXPECT_EQ(page.packing.firstUnusedRow(), 0) << "the page stays blank";
     const auto image = page.render();
     const uint8_t* data = image->data();
     EXPECT_EQ(std::vector<uint8_t>(data, data + 256 * 256 * 4), std::vector<uint8_t>(256 * 256 * 4, 0));
