@@ -28,6 +28,16 @@ void makeDirectories(const std::string& path)
         mkdir(path.substr(0, slash).c_str(), 0777);
     mkdir(path.c_str(), 0777);
 }
+
+// "<directory>/<name>.<extension>", built in one piece: a size may have
+// hundreds of pages.
+std::string filePath(const std::string& directory, const std::string& name, const std::string& extension)
+{
+    std::string path;
+    path.reserve(directory.size() + name.size() + extension.size() + 2);
+    path.append(directory).append(1, '/').append(name).append(1, '.').append(extension);
+    return path;
+}
 } // namespace
 
 FontConverter::FontConverter(std::ostream& outStream, std::ostream& errStream) : out(outStream), err(errStream)
@@ -215,12 +225,12 @@ bool FontConverter::warnXOffsets()
     return glyphkiln::warnXOffsets(*fontFace, options.xOffsetFix, options.noXOffsetWarnings, out, err);
 }
 
+// Asked for every new page; the name is built only for the message.
 Outcome FontConverter::shaderNameFits(const std::string& pageName) const
 {
-    const std::string shaderName = shaderNameFor(pageName);
-    if (shaderName.size() <= shaderNameBytes)
+    if (shaderNameLength(pageName) <= shaderNameBytes)
         return Outcome::done();
-    return Outcome::failed("Error: The shader name \"" + shaderName + "\" is longer than 32 characters. " +
+    return Outcome::failed("Error: The shader name \"" + shaderNameFor(pageName) + "\" is longer than 32 characters. " +
                            "Choose a shorter font name with -name.");
 }
 
@@ -245,8 +255,9 @@ bool FontConverter::exportSize(int32_t size, float glyphScale)
         err << outcome.errorLine() << std::endl;
         return false;
     }
+    // One flush for all the lines: a size may have hundreds of pages.
     for (const StagedFile& file : staged)
-        out << "Wrote texture page \"" << describeOutput(file.finalPath()) << "\"." << std::endl;
+        out << "Wrote texture page \"" << describeOutput(file.finalPath()) << "\".\n";
     out << "Font exported successfully." << std::endl;
     return true;
 }
@@ -383,36 +394,46 @@ Outcome FontConverter::commitToArchive(int32_t size, std::vector<StagedFile>& st
 
 // Pages of this name and size in the directories the size writes to that the
 // size does not write now: other indices, other formats. A package must not
-// keep pages of an earlier run beside the new ones. The names are matched
-// first, so the other files of a directory (the size's own temporary files
-// among them) cost no more than a look at their names.
+// keep pages of an earlier run beside the new ones. Names are matched first,
+// so the other files of a directory (the size's own temporary files among
+// them) cost no more than a look at their names.
 std::vector<std::string> FontConverter::stalePages(const std::vector<StagedFile>& staged) const
 {
+    std::vector<std::string> stale;
+    for (const std::string_view directory : directoriesOf(staged)) {
+        DirectoryListing listing{std::string(directory)};
+        while (const char* name = listing.next())
+            if (isPageFileName(name, options.name, exportingSize, options.textureFormats))
+                stale.push_back(std::string(directory) + "/" + name);
+    }
+    if (stale.empty())
+        return stale;
     std::vector<std::string_view> written;
+    for (const StagedFile& file : staged)
+        written.push_back(file.finalPath());
+    std::sort(written.begin(), written.end());
+    const auto keep = [&](const std::string& path) {
+        struct stat status;
+        return std::binary_search(written.begin(), written.end(), std::string_view(path)) ||
+               lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode);
+    };
+    stale.erase(std::remove_if(stale.begin(), stale.end(), keep), stale.end());
+    return stale;
+}
+
+// The directories the size's files go to, in order: the font's own and, for
+// dds pages of a mod, the dds one.
+std::vector<std::string_view> FontConverter::directoriesOf(const std::vector<StagedFile>& staged) const
+{
     std::vector<std::string_view> directories = {outputDirectory};
     for (const StagedFile& file : staged) {
         const std::string_view path = file.finalPath();
-        written.push_back(path);
         const std::string_view directory = path.substr(0, path.rfind('/'));
         if (std::find(directories.begin(), directories.end(), directory) == directories.end())
             directories.push_back(directory);
     }
-    std::sort(written.begin(), written.end());
     std::sort(directories.begin(), directories.end());
-    std::vector<std::string> stale;
-    for (const std::string_view directory : directories) {
-        DirectoryListing listing{std::string(directory)};
-        while (const char* name = listing.next()) {
-            if (!isPageFileName(name, options.name, exportingSize, options.textureFormats))
-                continue;
-            std::string path = std::string(directory) + "/" + name;
-            struct stat status;
-            if (!std::binary_search(written.begin(), written.end(), std::string_view(path)) &&
-                lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode))
-                stale.push_back(std::move(path));
-        }
-    }
-    return stale;
+    return directories;
 }
 
 // A path of the output as the run's lines show it: the path itself, or for an
@@ -437,7 +458,7 @@ Outcome FontConverter::savePages(std::vector<StagedFile>& staged)
     // all pages share: erasing a page's glyphs costs less than a blank page.
     auto saveFormats = [&](const TexturePage& page) {
         for (const std::string& format : options.textureFormats) {
-            staged.emplace_back((format == "dds" ? ddsDirectory : outputDirectory) + "/" + page.getName() + "." + format);
+            staged.emplace_back(filePath(format == "dds" ? ddsDirectory : outputDirectory, page.getName(), format));
             if (!saveImageFile(pageImage, staged.back()))
                 return Outcome::failed("Error: Unable to write texture page \"" +
                                        describeOutput(staged.back().finalPath()) + "\".");
@@ -479,11 +500,11 @@ Outcome FontConverter::exportCharacter(int32_t code)
     while (chosen < pages.size() && !pages[chosen].fits(bounds))
         ++chosen;
     if (chosen == pages.size()) {
-        const std::string newName = pageName(options.name, int32_t(pages.size()), exportingSize);
+        std::string newName = pageName(options.name, int32_t(pages.size()), exportingSize);
         if (Outcome fits = shaderNameFits(newName); !fits)
             return fits;
         pages.emplace_back(options.pageSize);
-        pages.back().setName(newName);
+        pages.back().setName(std::move(newName));
         pageGlyphs.emplace_back();
     }
 

@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace glyphkiln {
@@ -90,6 +91,7 @@ private:
     Outcome lockOutput(const std::string& directory);
     Outcome commitToArchive(int32_t size, std::vector<StagedFile>& staged);
     std::vector<std::string> stalePages(const std::vector<StagedFile>& staged) const;
+    std::vector<std::string_view> directoriesOf(const std::vector<StagedFile>& staged) const;
 
     std::ostream& out;
     std::ostream& err;

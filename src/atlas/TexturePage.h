@@ -4,6 +4,7 @@
 #include "../format/Rect.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace glyphkiln {
@@ -20,9 +21,9 @@ public:
     explicit TexturePage(int32_t size = defaultPageSize);
 
     /// Sets the page's name.
-    void setName(const std::string& pageName) { name = pageName; }
-    /// A copy of the page's name.
-    std::string getName() const { return name; }
+    void setName(std::string pageName) { name = std::move(pageName); }
+    /// The page's name.
+    const std::string& getName() const { return name; }
     /// Width of the page image in pixels.
     int32_t width() const { return size; }
     /// Height of the page image in pixels.

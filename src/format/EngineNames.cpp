@@ -3,6 +3,8 @@
 #include "FontDataLayout.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <cstdio>
 
 #include <string>
@@ -113,9 +115,19 @@ size_t longestDefaultName(int32_t largestSize)
     return fixed < shaderNameBytes ? shaderNameBytes - fixed : 0;
 }
 
+// Built in place: a size may have hundreds of pages.
 std::string pageName(const std::string& fontName, int32_t page, int32_t size)
 {
-    return fontName + "_" + std::to_string(page) + "_" + std::to_string(size);
+    char numbers[2 * 12];
+    char* end = numbers;
+    for (const int32_t number : {page, size}) {
+        *end++ = '_';
+        end = std::to_chars(end, numbers + sizeof numbers, number).ptr;
+    }
+    std::string name;
+    name.reserve(fontName.size() + size_t(end - numbers));
+    name.append(fontName).append(numbers, end);
+    return name;
 }
 
 namespace {
@@ -166,7 +178,15 @@ bool isPageFileName(std::string_view fileName, const std::string& fontName, int3
 
 std::string shaderNameFor(const std::string& pageName)
 {
-    return shaderNamePrefix + pageName + shaderNameExtension;
+    std::string name;
+    name.reserve(shaderNameLength(pageName));
+    name.append(shaderNamePrefix).append(pageName).append(shaderNameExtension);
+    return name;
+}
+
+size_t shaderNameLength(const std::string& pageName)
+{
+    return std::strlen(shaderNamePrefix) + pageName.size() + std::strlen(shaderNameExtension);
 }
 
 std::string pageNameOf(const std::string& shaderName)

@@ -73,6 +73,8 @@ bool isPageFileName(std::string_view fileName, const std::string& fontName, int3
                     const std::vector<std::string>& formats);
 /// "fonts/<page name>.tga": the shader name a record stores for a page.
 std::string shaderNameFor(const std::string& pageName);
+/// The length of `shaderNameFor(pageName)`, without building it.
+size_t shaderNameLength(const std::string& pageName);
 /// The page name inside a shader name as the engine resolves it: after
 /// "fonts/", without the last extension; empty when the shader name does not
 /// begin with "fonts/".

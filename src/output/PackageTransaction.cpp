@@ -57,14 +57,14 @@ void PackageTransaction::replace(StagedFile& file)
     Step step;
     step.file = &file;
     step.path = file.finalPath();
-    steps.push_back(step);
+    steps.push_back(std::move(step));
 }
 
 void PackageTransaction::remove(const std::string& path)
 {
     Step step;
     step.path = path;
-    steps.push_back(step);
+    steps.push_back(std::move(step));
 }
 
 // Three passes: every path is checked before anything is touched; every earlier

@@ -29,12 +29,16 @@ mode_t newFileMode()
 // The random part that mkstemp puts in place of "XXXXXX".
 const size_t randomLength = 6;
 
+// The directory part, ".", the file name, "." and the placeholders, built in
+// one piece: every page of a size gets one.
 std::string temporaryTemplate(const std::string& finalPath)
 {
     const size_t slash = finalPath.find_last_of('/');
-    const std::string directory = slash == std::string::npos ? "" : finalPath.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? finalPath : finalPath.substr(slash + 1);
-    return directory + "." + base + "." + std::string(randomLength, 'X');
+    const size_t base = slash == std::string::npos ? 0 : slash + 1;
+    std::string name;
+    name.reserve(finalPath.size() + 2 + randomLength);
+    name.append(finalPath, 0, base).append(1, '.').append(finalPath, base).append(1, '.').append(randomLength, 'X');
+    return name;
 }
 
 // Creates an empty file under a new temporary name for `finalPath`: its open
@@ -42,10 +46,9 @@ std::string temporaryTemplate(const std::string& finalPath)
 int createTemporary(const std::string& finalPath, std::string& name)
 {
     name = temporaryTemplate(finalPath);
-    std::vector<char> buffer(name.begin(), name.end());
-    buffer.push_back('\0');
-    const int descriptor = mkstemp(buffer.data());
-    name = descriptor < 0 ? "" : buffer.data();
+    const int descriptor = mkstemp(name.data());
+    if (descriptor < 0)
+        name.clear();
     return descriptor;
 }
 
