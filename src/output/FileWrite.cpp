@@ -9,9 +9,11 @@ namespace glyphkiln {
 
 bool writePieces(std::FILE* stream, std::vector<iovec>& pieces)
 {
-    if (std::fflush(stream) != 0)
-        return false;
-    const int descriptor = fileno(stream);
+    return std::fflush(stream) == 0 && writePieces(fileno(stream), pieces);
+}
+
+bool writePieces(int descriptor, std::vector<iovec>& pieces)
+{
     size_t first = 0;
     while (first < pieces.size()) {
         const int count = int(std::min(pieces.size() - first, size_t(IOV_MAX)));

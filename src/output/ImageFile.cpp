@@ -30,18 +30,28 @@ std::string extensionOf(const std::string& path)
     return extension;
 }
 
-// Creates the staged file and fills it through `write`; a failed write leaves
-// no file behind.
+// Creates the staged file and fills it through `write`, which is given the
+// file; a failed write leaves no file behind.
 template <typename Write>
 bool writeStaged(StagedFile& file, Write write)
 {
     if (!file.create())
         return false;
-    if (!write(file.stream())) {
+    if (!write(file)) {
         file.discard();
         return false;
     }
     return file.finish();
+}
+
+// As above, for a writer that writes to a stream.
+template <typename Write>
+bool writeStagedStream(StagedFile& file, Write write)
+{
+    return writeStaged(file, [&](StagedFile& staged) {
+        std::FILE* stream = staged.stream();
+        return stream != nullptr && write(stream);
+    });
 }
 
 // The image library leaves the high bytes of the TGA header's x and y origin
@@ -111,16 +121,16 @@ bool saveImageFile(const PixelBuffer& pixels, StagedFile& file)
     const int32_t width = pixels.width();
     const int32_t height = pixels.height();
     if (extension == "tga")
-        return writeStaged(file, [&](std::FILE* stream) { return writeTga(pixels, stream); });
+        return writeStaged(file, [&](StagedFile& staged) { return writeTga(pixels, staged.descriptor()); });
     if (extension == "dds" && isDdsPageSize(width, height))
-        return writeStaged(file, [&](std::FILE* stream) { return writeDds(pixels.data(), width, stream); });
+        return writeStagedStream(file, [&](std::FILE* stream) { return writeDds(pixels.data(), width, stream); });
     const ILenum type = typeFromPath(file.finalPath());
     if (type == IL_TYPE_UNKNOWN)
         return false;
     Image flipped;
     if (!copyFlipped(pixels, flipped))
         return false;
-    return writeStaged(file, [&](std::FILE* stream) { return writeThroughLibrary(flipped, type, stream); });
+    return writeStagedStream(file, [&](std::FILE* stream) { return writeThroughLibrary(flipped, type, stream); });
 }
 
 std::unique_ptr<PixelBuffer> loadImageFile(const std::string& path, bool* fileHadAlpha)

@@ -72,9 +72,10 @@ bool isRandomCharacter(char c)
 StagedFile::StagedFile(std::string finalPath) : target(std::move(finalPath)) {}
 
 StagedFile::StagedFile(StagedFile&& other) noexcept
-    : target(std::move(other.target)), temporary(std::move(other.temporary)), file(other.file),
-      failed(other.failed), committed(other.committed)
+    : target(std::move(other.target)), temporary(std::move(other.temporary)), handle(other.handle),
+      file(other.file), failed(other.failed), committed(other.committed)
 {
+    other.handle = -1;
     other.file = nullptr;
     other.temporary.clear();
 }
@@ -85,9 +86,11 @@ StagedFile& StagedFile::operator=(StagedFile&& other) noexcept
         discard();
         target = std::move(other.target);
         temporary = std::move(other.temporary);
+        handle = other.handle;
         file = other.file;
         failed = other.failed;
         committed = other.committed;
+        other.handle = -1;
         other.file = nullptr;
         other.temporary.clear();
     }
@@ -102,33 +105,45 @@ StagedFile::~StagedFile()
 bool StagedFile::create()
 {
     discard();
-    const int descriptor = createTemporary(target, temporary);
-    if (descriptor < 0)
+    handle = createTemporary(target, temporary);
+    if (handle < 0)
         return false;
     committed = false;
-    failed = fchmod(descriptor, newFileMode()) != 0;
-    file = fdopen(descriptor, "wb");
-    if (file == nullptr) {
-        close(descriptor);
-        discard();
-        return false;
-    }
+    failed = fchmod(handle, newFileMode()) != 0;
     return !failed;
+}
+
+std::FILE* StagedFile::stream()
+{
+    if (file == nullptr && handle >= 0) {
+        file = fdopen(handle, "wb");
+        if (file == nullptr)
+            failed = true;
+        else
+            handle = -1;
+    }
+    return file;
 }
 
 bool StagedFile::finish()
 {
-    if (file == nullptr)
+    if (file == nullptr && handle < 0)
         return !failed && !temporary.empty();
     // No fsync: the rename keeps a failed or interrupted run from leaving a
     // partial file, and waiting for the disk on every page would cost far more
     // than the conversion itself. Surviving a power cut is left to the file
     // system (ext4 and btrfs flush a file renamed over another).
-    if (std::fflush(file) != 0 || std::ferror(file) != 0)
-        failed = true;
-    if (std::fclose(file) != 0)
-        failed = true;
-    file = nullptr;
+    if (file != nullptr) {
+        if (std::fflush(file) != 0 || std::ferror(file) != 0)
+            failed = true;
+        if (std::fclose(file) != 0)
+            failed = true;
+        file = nullptr;
+    } else {
+        if (close(handle) != 0)
+            failed = true;
+        handle = -1;
+    }
     return !failed;
 }
 
@@ -148,6 +163,10 @@ void StagedFile::discard()
     if (file != nullptr) {
         std::fclose(file);
         file = nullptr;
+    }
+    if (handle >= 0) {
+        close(handle);
+        handle = -1;
     }
     if (!temporary.empty() && !committed)
         std::remove(temporary.c_str());

@@ -64,7 +64,7 @@ __attribute__((target_clones("avx2", "default"))) void swapRedAndBlue(const uint
 // BGRA equals RGBA here: the header, the rows last first and the trailer go
 // out from where they lie. The blank rows at the bottom, the file's first,
 // are all zero and go as one piece, in whatever order they lie.
-bool writeGreyscale(const PixelBuffer& pixels, const Header& head, const Trailer& tail, std::FILE* stream)
+bool writeGreyscale(const PixelBuffer& pixels, const Header& head, const Trailer& tail, int descriptor)
 {
     const size_t stride = size_t(pixels.width()) * 4;
     const int32_t blank = pixels.blankRowsFrom();
@@ -77,12 +77,12 @@ bool writeGreyscale(const PixelBuffer& pixels, const Header& head, const Trailer
     for (int32_t row = blank - 1; row >= 0; --row)
         pieces.push_back({rows + size_t(row) * stride, stride});
     pieces.push_back({const_cast<uint8_t*>(tail.data()), tail.size()});
-    return writePieces(stream, pieces);
+    return writePieces(descriptor, pieces);
 }
 
 } // namespace
 
-bool writeTga(const PixelBuffer& pixels, std::FILE* stream)
+bool writeTga(const PixelBuffer& pixels, int descriptor)
 {
     const int32_t width = pixels.width();
     const int32_t height = pixels.height();
@@ -92,13 +92,10 @@ bool writeTga(const PixelBuffer& pixels, std::FILE* stream)
     const Header head = header(width, height);
     const Trailer tail = trailer(uint32_t(headerBytes + stride * size_t(height)));
     if (pixels.isGreyscale())
-        return writeGreyscale(pixels, head, tail, stream);
+        return writeGreyscale(pixels, head, tail, descriptor);
 
     // Rows go out last first, as BGRA, a band of rows per write: the header
-    // goes with the first band and the trailer with the last, and the stream
-    // writes each band at once rather than in pieces of its buffer's size.
-    if (std::setvbuf(stream, nullptr, _IONBF, 0) != 0)
-        return false;
+    // goes with the first band and the trailer with the last.
     const int32_t bandRows = 64;
     const std::unique_ptr<uint8_t[]> band(
         new uint8_t[head.size() + stride * size_t(std::min(bandRows, height)) + tail.size()]);
@@ -112,8 +109,8 @@ bool writeTga(const PixelBuffer& pixels, std::FILE* stream)
         written += rows;
         if (written == height)
             out = std::copy(tail.begin(), tail.end(), out);
-        const size_t bytes = size_t(out - band.get());
-        if (std::fwrite(band.get(), 1, bytes, stream) != bytes)
+        std::vector<iovec> piece = {{band.get(), size_t(out - band.get())}};
+        if (!writePieces(descriptor, piece))
             return false;
         start = 0;
     }

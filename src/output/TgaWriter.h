@@ -12,7 +12,8 @@ namespace glyphkiln {
 /// image library writes for the vertically flipped image, with the origin
 /// fields zero, at a fraction of its cost. Greyscale pixels go out as they lie,
 /// without a copy, and rows declared blank at the bottom in one piece. False
-/// for no pixels, a size TGA cannot hold, or a failed write.
-bool writeTga(const PixelBuffer& pixels, std::FILE* stream);
+/// for no pixels, a size TGA cannot hold, or a failed write. The file is
+/// written at its descriptor, without a stream.
+bool writeTga(const PixelBuffer& pixels, int descriptor);
 
 } // namespace glyphkiln
