@@ -255,10 +255,11 @@ bool FontConverter::exportSize(int32_t size, float glyphScale)
         err << outcome.errorLine() << std::endl;
         return false;
     }
-    // One flush for all the lines: a size may have hundreds of pages.
+    // The lines go out at once: a size may have hundreds of pages.
+    std::string lines;
     for (const StagedFile& file : staged)
-        out << "Wrote texture page \"" << describeOutput(file.finalPath()) << "\".\n";
-    out << "Font exported successfully." << std::endl;
+        lines.append("Wrote texture page \"").append(describeOutput(file.finalPath())).append("\".\n");
+    out << lines << "Font exported successfully." << std::endl;
     return true;
 }
 

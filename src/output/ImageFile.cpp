@@ -5,7 +5,6 @@
 #include "TgaWriter.h"
 
 #include <IL/ilu.h>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -26,7 +25,8 @@ std::string extensionOf(const std::string& path)
         return "";
     std::string extension = path.substr(dot + 1);
     for (char& c : extension)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
     return extension;
 }
 
