@@ -1,5 +1,6 @@
 #include "PackageTransaction.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -36,12 +37,12 @@ private:
     bool held = false;
 };
 
-std::string directoryOf(const std::string& path)
+std::string_view directoryOf(const std::string& path)
 {
     const size_t slash = path.find_last_of('/');
     if (slash == std::string::npos)
         return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
+    return slash == 0 ? "/" : std::string_view(path).substr(0, slash);
 }
 
 } // namespace
@@ -76,6 +77,7 @@ bool PackageTransaction::commit()
     const StopSignalHold hold;
     failed.clear();
     failedToRemove = false;
+    writableDirectories.clear();
     for (Step& step : steps)
         if (!check(step))
             return fail(step);
@@ -111,7 +113,20 @@ bool PackageTransaction::check(Step& step)
     } else if (errno != ENOENT) {
         return false;
     }
-    return access(directoryOf(step.path).c_str(), W_OK | X_OK) == 0;
+    return writable(directoryOf(step.path));
+}
+
+// Asked of the system once per directory: a size's hundreds of files lie in
+// one or two.
+bool PackageTransaction::writable(std::string_view directory)
+{
+    if (std::find(writableDirectories.begin(), writableDirectories.end(), directory) != writableDirectories.end())
+        return true;
+    std::string path(directory);
+    if (access(path.c_str(), W_OK | X_OK) != 0)
+        return false;
+    writableDirectories.push_back(std::move(path));
+    return true;
 }
 
 // A file to remove is moved aside at once; a file to replace stays at its path

@@ -3,6 +3,7 @@
 #include "StagedFile.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace glyphkiln {
@@ -46,6 +47,7 @@ private:
     };
 
     bool check(Step& step);
+    bool writable(std::string_view directory);
     bool keepEarlier(Step& step);
     bool apply(Step& step);
     bool fail(const Step& step);
@@ -53,6 +55,7 @@ private:
     void removeKept();
 
     std::vector<Step> steps;
+    std::vector<std::string> writableDirectories;
     std::string failed;
     bool failedToRemove = false;
     bool open = false;
