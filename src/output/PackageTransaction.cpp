@@ -57,14 +57,13 @@ void PackageTransaction::replace(StagedFile& file)
 {
     Step step;
     step.file = &file;
-    step.path = file.finalPath();
     steps.push_back(std::move(step));
 }
 
 void PackageTransaction::remove(const std::string& path)
 {
     Step step;
-    step.path = path;
+    step.removal = path;
     steps.push_back(std::move(step));
 }
 
@@ -106,14 +105,14 @@ bool PackageTransaction::check(Step& step)
     if (step.file != nullptr && (!step.file->finish() || step.file->temporaryPath().empty()))
         return false;
     struct stat info;
-    if (lstat(step.path.c_str(), &info) == 0) {
+    if (lstat(step.path().c_str(), &info) == 0) {
         if (!S_ISREG(info.st_mode))
             return false;
         step.existed = true;
     } else if (errno != ENOENT) {
         return false;
     }
-    return writable(directoryOf(step.path));
+    return writable(directoryOf(step.path()));
 }
 
 // Asked of the system once per directory: a size's hundreds of files lie in
@@ -135,11 +134,11 @@ bool PackageTransaction::keepEarlier(Step& step)
 {
     if (!step.existed)
         return true;
-    step.kept = keepAside(step.path, step.movedAside);
+    step.kept = keepAside(step.path(), step.movedAside);
     if (step.kept.empty())
         return false;
     if (step.file == nullptr && !step.movedAside) {
-        if (std::remove(step.path.c_str()) != 0)
+        if (std::remove(step.path().c_str()) != 0)
             return false;
         step.movedAside = true;
     }
@@ -156,7 +155,7 @@ bool PackageTransaction::apply(Step& step)
 
 bool PackageTransaction::fail(const Step& step)
 {
-    failed = step.path;
+    failed = step.path();
     failedToRemove = step.file == nullptr;
     return false;
 }
@@ -168,10 +167,10 @@ void PackageTransaction::rollBack()
     for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
         const bool replaced = step->file != nullptr && step->done;
         if (!step->kept.empty() && (replaced || step->movedAside)) {
-            std::rename(step->kept.c_str(), step->path.c_str());
+            std::rename(step->kept.c_str(), step->path().c_str());
             step->kept.clear();
         } else if (replaced) {
-            std::remove(step->path.c_str());
+            std::remove(step->path().c_str());
         }
         if (step->file != nullptr && !step->done)
             step->file->discard();

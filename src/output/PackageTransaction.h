@@ -38,8 +38,11 @@ private:
     /// One final path: the staged file that replaces it (none for a removal) and
     /// the earlier file kept aside under a temporary name.
     struct Step {
+        /// The staged file's final path, or the path to remove.
+        const std::string& path() const { return file != nullptr ? file->finalPath() : removal; }
+
         StagedFile* file = nullptr;
-        std::string path;
+        std::string removal;
         std::string kept;
         bool existed = false;
         bool movedAside = false;
