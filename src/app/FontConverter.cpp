@@ -284,7 +284,7 @@ Outcome FontConverter::beginSize(int32_t size)
         return fits;
 
     makeDirectories(outputDirectory);
-    if (std::find(options.textureFormats.begin(), options.textureFormats.end(), "dds") != options.textureFormats.end())
+    if (writesDds())
         makeDirectories(ddsDirectory);
     if (Outcome locked = lockOutput(outputDirectory); !locked)
         return locked;
@@ -401,11 +401,11 @@ Outcome FontConverter::commitToArchive(int32_t size, std::vector<StagedFile>& st
 std::vector<std::string> FontConverter::stalePages(const std::vector<StagedFile>& staged) const
 {
     std::vector<std::string> stale;
-    for (const std::string_view directory : directoriesOf(staged)) {
-        DirectoryListing listing{std::string(directory)};
+    for (const std::string& directory : pageDirectories()) {
+        DirectoryListing listing(directory);
         while (const char* name = listing.next())
             if (isPageFileName(name, options.name, exportingSize, options.textureFormats))
-                stale.push_back(std::string(directory) + "/" + name);
+                stale.push_back(directory + "/" + name);
     }
     if (stale.empty())
         return stale;
@@ -422,19 +422,20 @@ std::vector<std::string> FontConverter::stalePages(const std::vector<StagedFile>
     return stale;
 }
 
-// The directories the size's files go to, in order: the font's own and, for
-// dds pages of a mod, the dds one.
-std::vector<std::string_view> FontConverter::directoriesOf(const std::vector<StagedFile>& staged) const
+// The directories the size's pages go to, in order: the font's own and, for
+// dds pages in a mod, the dds one.
+std::vector<std::string> FontConverter::pageDirectories() const
 {
-    std::vector<std::string_view> directories = {outputDirectory};
-    for (const StagedFile& file : staged) {
-        const std::string_view path = file.finalPath();
-        const std::string_view directory = path.substr(0, path.rfind('/'));
-        if (std::find(directories.begin(), directories.end(), directory) == directories.end())
-            directories.push_back(directory);
-    }
+    std::vector<std::string> directories = {outputDirectory};
+    if (writesDds() && ddsDirectory != outputDirectory)
+        directories.push_back(ddsDirectory);
     std::sort(directories.begin(), directories.end());
     return directories;
+}
+
+bool FontConverter::writesDds() const
+{
+    return std::find(options.textureFormats.begin(), options.textureFormats.end(), "dds") != options.textureFormats.end();
 }
 
 // A path of the output as the run's lines show it: the path itself, or for an

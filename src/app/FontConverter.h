@@ -19,7 +19,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace glyphkiln {
@@ -91,7 +90,8 @@ private:
     Outcome lockOutput(const std::string& directory);
     Outcome commitToArchive(int32_t size, std::vector<StagedFile>& staged);
     std::vector<std::string> stalePages(const std::vector<StagedFile>& staged) const;
-    std::vector<std::string_view> directoriesOf(const std::vector<StagedFile>& staged) const;
+    std::vector<std::string> pageDirectories() const;
+    bool writesDds() const;
 
     std::ostream& out;
     std::ostream& err;

@@ -20,10 +20,12 @@ ILenum typeFromPath(const std::string& path)
 // The path's extension in lower case; empty when its file name has none.
 std::string extensionOf(const std::string& path)
 {
-    const size_t dot = path.find_last_of("./");
-    if (dot == std::string::npos || path[dot] != '.')
+    size_t dot = path.size();
+    while (dot > 0 && path[dot - 1] != '.' && path[dot - 1] != '/')
+        --dot;
+    if (dot == 0 || path[dot - 1] != '.')
         return "";
-    std::string extension = path.substr(dot + 1);
+    std::string extension = path.substr(dot);
     for (char& c : extension)
         if (c >= 'A' && c <= 'Z')
             c = char(c - 'A' + 'a');

@@ -63,21 +63,25 @@ __attribute__((target_clones("avx2", "default"))) void swapRedAndBlue(const uint
 
 // BGRA equals RGBA here: the header, the rows last first and the trailer go
 // out from where they lie. The blank rows at the bottom, the file's first,
-// are all zero and go as one piece, in whatever order they lie.
+// are all zero and go as one piece, in whatever order they lie. The pieces of
+// a page drawn only in its top rows, as most pages of a large size are, fit
+// on the stack.
 bool writeGreyscale(const PixelBuffer& pixels, const Header& head, const Trailer& tail, int descriptor)
 {
     const size_t stride = size_t(pixels.width()) * 4;
     const int32_t blank = pixels.blankRowsFrom();
     uint8_t* const rows = const_cast<uint8_t*>(pixels.data());
-    std::vector<iovec> pieces;
-    pieces.reserve(size_t(blank) + 3);
-    pieces.push_back({const_cast<uint8_t*>(head.data()), head.size()});
+    std::array<iovec, 32> few;
+    std::vector<iovec> many(size_t(blank) + 3 > few.size() ? size_t(blank) + 3 : 0);
+    iovec* const pieces = many.empty() ? few.data() : many.data();
+    size_t count = 0;
+    pieces[count++] = {const_cast<uint8_t*>(head.data()), head.size()};
     if (blank < pixels.height())
-        pieces.push_back({rows + size_t(blank) * stride, size_t(pixels.height() - blank) * stride});
+        pieces[count++] = {rows + size_t(blank) * stride, size_t(pixels.height() - blank) * stride};
     for (int32_t row = blank - 1; row >= 0; --row)
-        pieces.push_back({rows + size_t(row) * stride, stride});
-    pieces.push_back({const_cast<uint8_t*>(tail.data()), tail.size()});
-    return writePieces(descriptor, pieces);
+        pieces[count++] = {rows + size_t(row) * stride, stride};
+    pieces[count++] = {const_cast<uint8_t*>(tail.data()), tail.size()};
+    return writePieces(descriptor, pieces, count);
 }
 
 } // namespace
