@@ -37,7 +37,11 @@ std::string temporaryTemplate(const std::string& finalPath)
     const size_t base = slash == std::string::npos ? 0 : slash + 1;
     std::string name;
     name.reserve(finalPath.size() + 2 + randomLength);
-    name.append(finalPath, 0, base).append(1, '.').append(finalPath, base).append(1, '.').append(randomLength, 'X');
+    name.append(finalPath, 0, base);
+    name += '.';
+    name.append(finalPath, base);
+    name += '.';
+    name.append(randomLength, 'X');
     return name;
 }
 
