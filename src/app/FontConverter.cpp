@@ -413,12 +413,12 @@ std::vector<std::string> FontConverter::stalePages(const std::vector<StagedFile>
     for (const StagedFile& file : staged)
         written.push_back(file.finalPath());
     std::sort(written.begin(), written.end());
-    const auto keep = [&](const std::string& path) {
+    const auto notStale = [&](const std::string& path) {
         struct stat status;
         return std::binary_search(written.begin(), written.end(), std::string_view(path)) ||
                lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode);
     };
-    stale.erase(std::remove_if(stale.begin(), stale.end(), keep), stale.end());
+    stale.erase(std::remove_if(stale.begin(), stale.end(), notStale), stale.end());
     return stale;
 }
 
@@ -497,8 +497,8 @@ Outcome FontConverter::exportCharacter(int32_t code)
     // The first page whose free rectangles hold the glyph's cell, else a new
     // one. A glyph too large for a blank page fits none: it needs no search.
     const Rect bounds = glyph->bounds();
-    const bool fits = TexturePage::fitsBlankPage(bounds, options.pageSize);
-    size_t chosen = fits ? 0 : pages.size();
+    const bool fitsAPage = TexturePage::fitsBlankPage(bounds, options.pageSize);
+    size_t chosen = fitsAPage ? 0 : pages.size();
     while (chosen < pages.size() && !pages[chosen].fits(bounds))
         ++chosen;
     if (chosen == pages.size()) {
@@ -511,8 +511,8 @@ Outcome FontConverter::exportCharacter(int32_t code)
     }
 
     // A glyph too large for any page gets a record without a rectangle.
-    const Rect placed = fits ? pages[chosen].place(bounds) : Rect{};
-    if (fits)
+    const Rect placed = fitsAPage ? pages[chosen].place(bounds) : Rect{};
+    if (fitsAPage)
         pageGlyphs[chosen].add(*glyph, placed.x, placed.y);
     GlyphRecord& record = glyphs[size_t(code)];
     fillGlyphRecord(record, *glyph, placed, pages[chosen]);
