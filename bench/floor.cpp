@@ -18,6 +18,7 @@
 #include "output/DdsWriter.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -38,8 +39,10 @@ struct Drawn {
 };
 
 // Rows are kept bottom-up, the order a TGA file stores them, so a page goes
-// out as one piece; white is the same in TGA's BGRA order.
-std::vector<unsigned char> pixels;
+// out as one piece; white is the same in TGA's BGRA order. The buffer comes
+// from calloc, zero from the system, and is never cleared as a whole.
+unsigned char* pixels = nullptr;
+size_t pixelBytes = 0;
 std::vector<Drawn> drawn;
 int pageIndex = 0;
 
@@ -48,14 +51,20 @@ unsigned char* pixel(int x, int y)
     return &pixels[(size_t(page - 1 - y) * page + size_t(x)) * 4];
 }
 
-void writeFile(const std::string& path, std::vector<iovec> pieces)
+void writeFile(const char* path, const iovec* pieces, int count)
 {
-    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int file = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (file < 0)
         return;
-    if (writev(file, pieces.data(), int(pieces.size())) < 0)
+    if (writev(file, pieces, count) < 0)
         std::perror("writev");
     close(file);
+}
+
+// File names are built in place: `number` in decimal at `end`, and the new end.
+char* appendNumber(char* end, int number)
+{
+    return std::to_chars(end, end + 12, number).ptr;
 }
 
 void writePage(int size, const std::vector<std::string>& formats)
@@ -63,16 +72,22 @@ void writePage(int size, const std::vector<std::string>& formats)
     static unsigned char footer[tgaFooter];
     static const unsigned char low = page & 255, high = page >> 8;
     static unsigned char header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, low, high, low, high, 32, 0};
-    const std::string base = "floor/page_" + std::to_string(pageIndex++) + "_" + std::to_string(size) + ".";
+    char path[64] = "floor/page_";
+    char* end = appendNumber(path + std::strlen(path), pageIndex++);
+    *end++ = '_';
+    end = appendNumber(end, size);
+    *end++ = '.';
     for (const std::string& format : formats) {
+        std::strcpy(end, format.c_str());
         if (format == "tga") {
-            writeFile(base + format, {{header, sizeof header}, {pixels.data(), pixels.size()}, {footer, tgaFooter}});
+            const iovec pieces[] = {{header, sizeof header}, {pixels, pixelBytes}, {footer, tgaFooter}};
+            writeFile(path, pieces, 3);
         } else {
             // The encoder reads the rows as they lie, so this page is upside
             // down; the work is the same as for the page the right way up.
-            std::FILE* file = std::fopen((base + format).c_str(), "wb");
+            std::FILE* file = std::fopen(path, "wb");
             if (file != nullptr) {
-                glyphkiln::writeDds(pixels.data(), page, file);
+                glyphkiln::writeDds(pixels, page, file);
                 std::fclose(file);
             }
         }
@@ -111,7 +126,10 @@ int main(int argc, char** argv)
     if (formats.empty())
         formats = {"tga"};
     std::sort(sizes.begin(), sizes.end());
-    pixels.assign(size_t(page) * size_t(page) * 4, 0);
+    pixelBytes = size_t(page) * size_t(page) * 4;
+    pixels = static_cast<unsigned char*>(std::calloc(pixelBytes, 1));
+    if (pixels == nullptr)
+        return 1;
 
     FT_Library library;
     FT_Face face;
@@ -125,14 +143,15 @@ int main(int argc, char** argv)
         if (FT_Set_Char_Size(face, FT_F26Dot6(size) * supersample * 64, 0, 0, 0) != 0)
             return 1;
         std::vector<unsigned char> fontData(20548);
-        std::vector<FT_UInt> done;
+        std::vector<bool> done(size_t(face->num_glyphs) + 1);
         int x = 0, y = 0, shelf = 0;
         pageIndex = 0;
         for (FT_ULong code = 0; code < 256; ++code) {
             const FT_UInt index = FT_Get_Char_Index(face, code);
-            if (std::find(done.begin(), done.end(), index) != done.end())
+            if (index < done.size() && done[index])
                 continue;
-            done.push_back(index);
+            if (index < done.size())
+                done[index] = true;
             // Loading presets the box rendering would give; a glyph larger
             // than a page is never drawn, so it is never rendered either.
             if (FT_Load_Glyph(face, index, flags & ~FT_LOAD_RENDER) != 0)
@@ -172,10 +191,13 @@ int main(int argc, char** argv)
         writePage(size, formats);
         while (s < pages.size() && pageIndex < pages[s])
             writePage(size, formats);
-        const std::string data = "floor/fontImage_" + std::to_string(size) + ".dat";
-        writeFile(data, {{fontData.data(), fontData.size()}});
+        char path[64] = "floor/fontImage_";
+        std::strcpy(appendNumber(path + std::strlen(path), size), ".dat");
+        const iovec piece = {fontData.data(), fontData.size()};
+        writeFile(path, &piece, 1);
     }
     FT_Done_Face(face);
     FT_Done_FreeType(library);
+    std::free(pixels);
     return 0;
 }

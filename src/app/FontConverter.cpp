@@ -4,6 +4,7 @@
 #include "../glyph/XOffsetWarnings.h"
 #include "../format/EngineNames.h"
 #include "../format/FontDataLayout.h"
+#include "../output/DirectoryListing.h"
 #include "../output/ImageFile.h"
 #include "../output/PackageTransaction.h"
 #include "CommitPause.h"
@@ -11,8 +12,8 @@
 #include "Text.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <set>
+#include <string_view>
 #include <sys/stat.h>
 
 namespace glyphkiln {
@@ -26,6 +27,16 @@ void makeDirectories(const std::string& path)
     for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
         mkdir(path.substr(0, slash).c_str(), 0777);
     mkdir(path.c_str(), 0777);
+}
+
+// "<directory>/<name>.<extension>", built in one piece: a size may have
+// hundreds of pages.
+std::string filePath(const std::string& directory, const std::string& name, const std::string& extension)
+{
+    std::string path;
+    path.reserve(directory.size() + name.size() + extension.size() + 2);
+    path.append(directory).append(1, '/').append(name).append(1, '.').append(extension);
+    return path;
 }
 } // namespace
 
@@ -214,12 +225,12 @@ bool FontConverter::warnXOffsets()
     return glyphkiln::warnXOffsets(*fontFace, options.xOffsetFix, options.noXOffsetWarnings, out, err);
 }
 
+// Asked for every new page; the name is built only for the message.
 Outcome FontConverter::shaderNameFits(const std::string& pageName) const
 {
-    const std::string shaderName = shaderNameFor(pageName);
-    if (shaderName.size() <= shaderNameBytes)
+    if (shaderNameLength(pageName) <= shaderNameBytes)
         return Outcome::done();
-    return Outcome::failed("Error: The shader name \"" + shaderName + "\" is longer than 32 characters. " +
+    return Outcome::failed("Error: The shader name \"" + shaderNameFor(pageName) + "\" is longer than 32 characters. " +
                            "Choose a shorter font name with -name.");
 }
 
@@ -244,9 +255,11 @@ bool FontConverter::exportSize(int32_t size, float glyphScale)
         err << outcome.errorLine() << std::endl;
         return false;
     }
+    // The lines go out at once: a size may have hundreds of pages.
+    std::string lines;
     for (const StagedFile& file : staged)
-        out << "Wrote texture page \"" << describeOutput(file.finalPath()) << "\"." << std::endl;
-    out << "Font exported successfully." << std::endl;
+        lines.append("Wrote texture page \"").append(describeOutput(file.finalPath())).append("\".\n");
+    out << lines << "Font exported successfully." << std::endl;
     return true;
 }
 
@@ -271,7 +284,7 @@ Outcome FontConverter::beginSize(int32_t size)
         return fits;
 
     makeDirectories(outputDirectory);
-    if (std::find(options.textureFormats.begin(), options.textureFormats.end(), "dds") != options.textureFormats.end())
+    if (writesDds())
         makeDirectories(ddsDirectory);
     if (Outcome locked = lockOutput(outputDirectory); !locked)
         return locked;
@@ -382,26 +395,47 @@ Outcome FontConverter::commitToArchive(int32_t size, std::vector<StagedFile>& st
 
 // Pages of this name and size in the directories the size writes to that the
 // size does not write now: other indices, other formats. A package must not
-// keep pages of an earlier run beside the new ones.
+// keep pages of an earlier run beside the new ones. Names are matched first,
+// so the other files of a directory (the size's own temporary files among
+// them) cost no more than a look at their names.
 std::vector<std::string> FontConverter::stalePages(const std::vector<StagedFile>& staged) const
 {
-    std::set<std::string> written;
-    std::set<std::string> directories = {outputDirectory};
-    for (const StagedFile& file : staged) {
-        written.insert(file.finalPath());
-        directories.insert(std::filesystem::path(file.finalPath()).parent_path().string());
-    }
     std::vector<std::string> stale;
-    for (const std::string& directory : directories) {
-        std::error_code ignored;
-        for (const auto& entry : std::filesystem::directory_iterator(directory, ignored)) {
-            const std::string path = directory + "/" + entry.path().filename().string();
-            if (entry.is_regular_file(ignored) && !entry.is_symlink(ignored) && written.count(path) == 0 &&
-                isPageFileName(entry.path().filename().string(), options.name, fontFace->getPointSize(), options.textureFormats))
-                stale.push_back(path);
-        }
+    for (const std::string& directory : pageDirectories()) {
+        DirectoryListing listing(directory);
+        while (const char* name = listing.next())
+            if (isPageFileName(name, options.name, exportingSize, options.textureFormats))
+                stale.push_back(directory + "/" + name);
     }
+    if (stale.empty())
+        return stale;
+    std::vector<std::string_view> written;
+    for (const StagedFile& file : staged)
+        written.push_back(file.finalPath());
+    std::sort(written.begin(), written.end());
+    const auto notStale = [&](const std::string& path) {
+        struct stat status;
+        return std::binary_search(written.begin(), written.end(), std::string_view(path)) ||
+               lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode);
+    };
+    stale.erase(std::remove_if(stale.begin(), stale.end(), notStale), stale.end());
     return stale;
+}
+
+// The directories the size's pages go to, in order: the font's own and, for
+// dds pages in a mod, the dds one.
+std::vector<std::string> FontConverter::pageDirectories() const
+{
+    std::vector<std::string> directories = {outputDirectory};
+    if (writesDds() && ddsDirectory != outputDirectory)
+        directories.push_back(ddsDirectory);
+    std::sort(directories.begin(), directories.end());
+    return directories;
+}
+
+bool FontConverter::writesDds() const
+{
+    return std::find(options.textureFormats.begin(), options.textureFormats.end(), "dds") != options.textureFormats.end();
 }
 
 // A path of the output as the run's lines show it: the path itself, or for an
@@ -426,7 +460,7 @@ Outcome FontConverter::savePages(std::vector<StagedFile>& staged)
     // all pages share: erasing a page's glyphs costs less than a blank page.
     auto saveFormats = [&](const TexturePage& page) {
         for (const std::string& format : options.textureFormats) {
-            staged.emplace_back((format == "dds" ? ddsDirectory : outputDirectory) + "/" + page.getName() + "." + format);
+            staged.emplace_back(filePath(format == "dds" ? ddsDirectory : outputDirectory, page.getName(), format));
             if (!saveImageFile(pageImage, staged.back()))
                 return Outcome::failed("Error: Unable to write texture page \"" +
                                        describeOutput(staged.back().finalPath()) + "\".");
@@ -437,10 +471,11 @@ Outcome FontConverter::savePages(std::vector<StagedFile>& staged)
         if (Outcome going = stopCheck(); !going)
             return going;
         int32_t failedCode = 0;
-        const Outcome saved = pageGlyphs[i].draw(pageImage, failedCode)
-                                  ? saveFormats(pages[i])
-                                  : Outcome::failed("Error: Unable to export character " +
-                                                    describeCharacter(failedCode) + ".");
+        const bool drawn = pageGlyphs[i].draw(pageImage, failedCode);
+        pageImage.setBlankRowsFrom(pages[i].firstUnusedRow());
+        const Outcome saved = drawn ? saveFormats(pages[i])
+                                    : Outcome::failed("Error: Unable to export character " +
+                                                      describeCharacter(failedCode) + ".");
         pageGlyphs[i].erase(pageImage);
         if (!saved)
             return saved;
@@ -462,24 +497,25 @@ Outcome FontConverter::exportCharacter(int32_t code)
     if (!glyph)
         return Outcome::failed("Error: Unable to export character " + describeCharacter(code) + ".");
 
-    // The first page whose free rectangles hold the glyph's cell, else a new one.
+    // The first page whose free rectangles hold the glyph's cell, else a new
+    // one. A glyph too large for a blank page fits none: it needs no search.
     const Rect bounds = glyph->bounds();
-    size_t chosen = 0;
+    const bool fitsAPage = TexturePage::fitsBlankPage(bounds, options.pageSize);
+    size_t chosen = fitsAPage ? 0 : pages.size();
     while (chosen < pages.size() && !pages[chosen].fits(bounds))
         ++chosen;
     if (chosen == pages.size()) {
-        const std::string newName = pageName(options.name, int32_t(pages.size()), exportingSize);
+        std::string newName = pageName(options.name, int32_t(pages.size()), exportingSize);
         if (Outcome fits = shaderNameFits(newName); !fits)
             return fits;
         pages.emplace_back(options.pageSize);
-        pages.back().setName(newName);
+        pages.back().setName(std::move(newName));
         pageGlyphs.emplace_back();
     }
 
     // A glyph too large for any page gets a record without a rectangle.
-    const bool fits = pages[chosen].fits(bounds);
-    const Rect placed = pages[chosen].place(bounds);
-    if (fits)
+    const Rect placed = fitsAPage ? pages[chosen].place(bounds) : Rect{};
+    if (fitsAPage)
         pageGlyphs[chosen].add(*glyph, placed.x, placed.y, code);
     GlyphRecord& record = glyphs[size_t(code)];
     fillGlyphRecord(record, *glyph, placed, pages[chosen]);

@@ -90,6 +90,8 @@ private:
     Outcome lockOutput(const std::string& directory);
     Outcome commitToArchive(int32_t size, std::vector<StagedFile>& staged);
     std::vector<std::string> stalePages(const std::vector<StagedFile>& staged) const;
+    std::vector<std::string> pageDirectories() const;
+    bool writesDds() const;
 
     std::ostream& out;
     std::ostream& err;

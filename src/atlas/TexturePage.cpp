@@ -1,5 +1,7 @@
 #include "TexturePage.h"
 
+#include <algorithm>
+
 namespace glyphkiln {
 
 TexturePage::TexturePage(int32_t pageSize) : size(pageSize)
@@ -12,6 +14,11 @@ Rect TexturePage::cellOf(const Rect& bounds)
     Rect cell = bounds;
     cell.growToPowerOfTwo(glyphMargin, glyphMargin);
     return cell;
+}
+
+bool TexturePage::fitsBlankPage(const Rect& bounds, int32_t pageSize)
+{
+    return Rect{0, 0, pageSize, pageSize}.canHold(cellOf(bounds));
 }
 
 // The cell grows by the margin before it is rounded up to a power of two, so a
@@ -44,6 +51,7 @@ Rect TexturePage::place(const Rect& bounds)
     const Rect cell = cellOf(bounds);
 
     freeRects.erase(freeRects.begin() + i);
+    usedRows = std::max(usedRows, free.y + cell.height);
 
     const Rect leftovers[] = {
         {free.x + cell.width, free.y, free.width - cell.width, cell.height},

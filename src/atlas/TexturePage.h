@@ -4,6 +4,7 @@
 #include "../format/Rect.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace glyphkiln {
@@ -20,15 +21,18 @@ public:
     explicit TexturePage(int32_t size = defaultPageSize);
 
     /// Sets the page's name.
-    void setName(const std::string& pageName) { name = pageName; }
-    /// A copy of the page's name.
-    std::string getName() const { return name; }
+    void setName(std::string pageName) { name = std::move(pageName); }
+    /// The page's name.
+    const std::string& getName() const { return name; }
     /// Width of the page image in pixels.
     int32_t width() const { return size; }
     /// Height of the page image in pixels.
     int32_t height() const { return size; }
     /// The free rectangles, in the order they were added.
     const std::vector<Rect>& getFreeRects() const { return freeRects; }
+    /// The first row below every cell claimed so far (0 while none is): the
+    /// page's image is blank from there down.
+    int32_t firstUnusedRow() const { return usedRows; }
 
     /// Index of the smallest free rectangle (earliest on ties) that holds the
     /// cell of an image of `bounds`' size; -1 if none.
@@ -42,6 +46,9 @@ public:
     /// Appends a free rectangle.
     void addFreeRect(const Rect& rect) { freeRects.push_back(rect); }
 
+    /// True when a blank page of `pageSize` holds the cell of an image of
+    /// `bounds`' size: a glyph for which this is false fits no page at all.
+    static bool fitsBlankPage(const Rect& bounds, int32_t pageSize = defaultPageSize);
     /// The widest and tallest glyph image that a blank page of `pageSize` holds.
     static int32_t largestGlyphSide(int32_t pageSize = defaultPageSize);
     /// The cell a glyph of this size claims: its bounds grown by the margin to powers of two.
@@ -50,6 +57,7 @@ public:
 private:
     int32_t size;
     std::vector<Rect> freeRects;
+    int32_t usedRows = 0;
     std::string name;
 };
 

@@ -3,6 +3,8 @@
 #include "FontDataLayout.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <cstdio>
 
 #include <string>
@@ -113,29 +115,40 @@ size_t longestDefaultName(int32_t largestSize)
     return fixed < shaderNameBytes ? shaderNameBytes - fixed : 0;
 }
 
+// Built in place: a size may have hundreds of pages.
 std::string pageName(const std::string& fontName, int32_t page, int32_t size)
 {
-    return fontName + "_" + std::to_string(page) + "_" + std::to_string(size);
+    char numbers[2 * 12];
+    char* end = numbers;
+    for (const int32_t number : {page, size}) {
+        *end++ = '_';
+        end = std::to_chars(end, numbers + sizeof numbers, number).ptr;
+    }
+    std::string name;
+    name.reserve(fontName.size() + size_t(end - numbers));
+    name.append(fontName).append(numbers, end);
+    return name;
 }
 
 namespace {
 
 // An index as pageName writes it: decimal digits without a leading zero.
-bool isIndex(const std::string& text)
+bool isIndex(std::string_view text)
 {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
            (text[0] != '0' || text.size() == 1);
 }
 
-std::string lowered(std::string text)
+std::string lowered(std::string_view view)
 {
+    std::string text(view);
     for (char& c : text)
         if (c >= 'A' && c <= 'Z')
             c = char(c - 'A' + 'a');
     return text;
 }
 
-bool isPageFormat(const std::string& extension, const std::vector<std::string>& formats)
+bool isPageFormat(std::string_view extension, const std::vector<std::string>& formats)
 {
     if (extension.empty() || extension.find_first_of("./") != std::string::npos)
         return false;
@@ -146,23 +159,34 @@ bool isPageFormat(const std::string& extension, const std::vector<std::string>& 
 
 } // namespace
 
-bool isPageFileName(const std::string& fileName, const std::string& fontName, int32_t size,
+// "<font name>_<index>_<size>.<format>". Most names in a directory differ
+// from the font name at once, so that is compared first, building nothing.
+bool isPageFileName(std::string_view fileName, const std::string& fontName, int32_t size,
                     const std::vector<std::string>& formats)
 {
-    const std::string prefix = fontName + "_";
-    const std::string sizePart = "_" + std::to_string(size) + ".";
-    if (fileName.compare(0, prefix.size(), prefix) != 0)
+    const size_t indexAt = fontName.size() + 1;
+    if (fileName.size() <= indexAt || fileName.compare(0, fontName.size(), fontName) != 0 ||
+        fileName[fontName.size()] != '_')
         return false;
-    const size_t sizeAt = fileName.find(sizePart, prefix.size());
+    const std::string sizePart = "_" + std::to_string(size) + ".";
+    const size_t sizeAt = fileName.find(sizePart, indexAt);
     if (sizeAt == std::string::npos)
         return false;
-    return isIndex(fileName.substr(prefix.size(), sizeAt - prefix.size())) &&
+    return isIndex(fileName.substr(indexAt, sizeAt - indexAt)) &&
            isPageFormat(fileName.substr(sizeAt + sizePart.size()), formats);
 }
 
 std::string shaderNameFor(const std::string& pageName)
 {
-    return shaderNamePrefix + pageName + shaderNameExtension;
+    std::string name;
+    name.reserve(shaderNameLength(pageName));
+    name.append(shaderNamePrefix).append(pageName).append(shaderNameExtension);
+    return name;
+}
+
+size_t shaderNameLength(const std::string& pageName)
+{
+    return std::strlen(shaderNamePrefix) + pageName.size() + std::strlen(shaderNameExtension);
 }
 
 std::string pageNameOf(const std::string& shaderName)

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace glyphkiln {
@@ -68,10 +69,12 @@ std::string shaderNameProblem(const std::string& shaderName);
 std::string pageName(const std::string& fontName, int32_t page, int32_t size);
 /// True when `fileName` names a page file of the font name and size, of any
 /// index, in one of `formats` or in tga or dds (extensions in any case).
-bool isPageFileName(const std::string& fileName, const std::string& fontName, int32_t size,
+bool isPageFileName(std::string_view fileName, const std::string& fontName, int32_t size,
                     const std::vector<std::string>& formats);
 /// "fonts/<page name>.tga": the shader name a record stores for a page.
 std::string shaderNameFor(const std::string& pageName);
+/// The length of `shaderNameFor(pageName)`, without building it.
+size_t shaderNameLength(const std::string& pageName);
 /// The page name inside a shader name as the engine resolves it: after
 /// "fonts/", without the last extension; empty when the shader name does not
 /// begin with "fonts/".

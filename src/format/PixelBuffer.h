@@ -41,6 +41,13 @@ public:
     bool isGreyscale() const { return greyscale; }
     /// Declares whether every pixel has equal red, green and blue.
     void setGreyscale(bool value) { greyscale = value; }
+    /// The first of the rows at the bottom known to be all zero (height() when
+    /// none is known), as on a page whose glyphs end higher up. Rows all alike
+    /// read the same in any order, so a TGA file, stored bottom row first,
+    /// takes them in one piece.
+    int32_t blankRowsFrom() const { return std::min(blankFrom, h); }
+    /// Declares every row from `row` to the last all zero.
+    void setBlankRowsFrom(int32_t row) { blankFrom = std::max(row, 0); }
 
 private:
     int32_t w;
@@ -50,6 +57,7 @@ private:
     };
     std::unique_ptr<uint8_t, Free> bytes;
     bool greyscale = false;
+    int32_t blankFrom = INT32_MAX;
 };
 
 } // namespace glyphkiln

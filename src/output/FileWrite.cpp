@@ -9,20 +9,22 @@ namespace glyphkiln {
 
 bool writePieces(std::FILE* stream, std::vector<iovec>& pieces)
 {
-    if (std::fflush(stream) != 0)
-        return false;
-    const int descriptor = fileno(stream);
+    return std::fflush(stream) == 0 && writePieces(fileno(stream), pieces);
+}
+
+bool writePieces(int descriptor, iovec* pieces, size_t count)
+{
     size_t first = 0;
-    while (first < pieces.size()) {
-        const int count = int(std::min(pieces.size() - first, size_t(IOV_MAX)));
-        const ssize_t written = writev(descriptor, &pieces[first], count);
+    while (first < count) {
+        const int batch = int(std::min(count - first, size_t(IOV_MAX)));
+        const ssize_t written = writev(descriptor, &pieces[first], batch);
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
             return false;
         // A short write, as on a disk about to fill, goes on from where it stopped.
         size_t done = size_t(written);
-        while (first < pieces.size() && done >= pieces[first].iov_len)
+        while (first < count && done >= pieces[first].iov_len)
             done -= pieces[first++].iov_len;
         if (done > 0) {
             pieces[first].iov_base = static_cast<uint8_t*>(pieces[first].iov_base) + done;

@@ -15,9 +15,16 @@ inline void putLittleEndian(uint8_t* out, uint32_t value, int bytes)
         out[i] = uint8_t(value >> (8 * i));
 }
 
-/// Writes the pieces in order to the stream's file with as few system calls as
-/// the system allows, past the stream's buffer, which is emptied first; a
-/// short write goes on from where it stopped. False when a write fails.
+/// Writes the pieces in order to the open file with as few system calls as the
+/// system allows; a short write goes on from where it stopped. False when a
+/// write fails.
+bool writePieces(int descriptor, iovec* pieces, size_t count);
+/// As above, the pieces of a vector.
+inline bool writePieces(int descriptor, std::vector<iovec>& pieces)
+{
+    return writePieces(descriptor, pieces.data(), pieces.size());
+}
+/// As above, to the stream's file, past the stream's buffer, which is emptied first.
 bool writePieces(std::FILE* stream, std::vector<iovec>& pieces);
 
 } // namespace glyphkiln

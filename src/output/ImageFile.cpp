@@ -5,7 +5,6 @@
 #include "TgaWriter.h"
 
 #include <IL/ilu.h>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -21,27 +20,40 @@ ILenum typeFromPath(const std::string& path)
 // The path's extension in lower case; empty when its file name has none.
 std::string extensionOf(const std::string& path)
 {
-    const size_t dot = path.find_last_of("./");
-    if (dot == std::string::npos || path[dot] != '.')
+    size_t dot = path.size();
+    while (dot > 0 && path[dot - 1] != '.' && path[dot - 1] != '/')
+        --dot;
+    if (dot == 0 || path[dot - 1] != '.')
         return "";
-    std::string extension = path.substr(dot + 1);
+    std::string extension = path.substr(dot);
     for (char& c : extension)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
     return extension;
 }
 
-// Creates the staged file and fills it through `write`; a failed write leaves
-// no file behind.
+// Creates the staged file and fills it through `write`, which is given the
+// file; a failed write leaves no file behind.
 template <typename Write>
 bool writeStaged(StagedFile& file, Write write)
 {
     if (!file.create())
         return false;
-    if (!write(file.stream())) {
+    if (!write(file)) {
         file.discard();
         return false;
     }
     return file.finish();
+}
+
+// As above, for a writer that writes to a stream.
+template <typename Write>
+bool writeStagedStream(StagedFile& file, Write write)
+{
+    return writeStaged(file, [&](StagedFile& staged) {
+        std::FILE* stream = staged.stream();
+        return stream != nullptr && write(stream);
+    });
 }
 
 // The image library leaves the high bytes of the TGA header's x and y origin
@@ -111,18 +123,16 @@ bool saveImageFile(const PixelBuffer& pixels, StagedFile& file)
     const int32_t width = pixels.width();
     const int32_t height = pixels.height();
     if (extension == "tga")
-        return writeStaged(file, [&](std::FILE* stream) {
-            return writeTga(pixels.data(), width, height, pixels.isGreyscale(), stream);
-        });
+        return writeStaged(file, [&](StagedFile& staged) { return writeTga(pixels, staged.descriptor()); });
     if (extension == "dds" && isDdsPageSize(width, height))
-        return writeStaged(file, [&](std::FILE* stream) { return writeDds(pixels.data(), width, stream); });
+        return writeStagedStream(file, [&](std::FILE* stream) { return writeDds(pixels.data(), width, stream); });
     const ILenum type = typeFromPath(file.finalPath());
     if (type == IL_TYPE_UNKNOWN)
         return false;
     Image flipped;
     if (!copyFlipped(pixels, flipped))
         return false;
-    return writeStaged(file, [&](std::FILE* stream) { return writeThroughLibrary(flipped, type, stream); });
+    return writeStagedStream(file, [&](std::FILE* stream) { return writeThroughLibrary(flipped, type, stream); });
 }
 
 std::unique_ptr<PixelBuffer> loadImageFile(const std::string& path, bool* fileHadAlpha)

@@ -1,5 +1,6 @@
 #include "PackageTransaction.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -36,12 +37,12 @@ private:
     bool held = false;
 };
 
-std::string directoryOf(const std::string& path)
+std::string_view directoryOf(const std::string& path)
 {
     const size_t slash = path.find_last_of('/');
     if (slash == std::string::npos)
         return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
+    return slash == 0 ? "/" : std::string_view(path).substr(0, slash);
 }
 
 } // namespace
@@ -56,15 +57,14 @@ void PackageTransaction::replace(StagedFile& file)
 {
     Step step;
     step.file = &file;
-    step.path = file.finalPath();
-    steps.push_back(step);
+    steps.push_back(std::move(step));
 }
 
 void PackageTransaction::remove(const std::string& path)
 {
     Step step;
-    step.path = path;
-    steps.push_back(step);
+    step.removal = path;
+    steps.push_back(std::move(step));
 }
 
 // Three passes: every path is checked before anything is touched; every earlier
@@ -76,6 +76,7 @@ bool PackageTransaction::commit()
     const StopSignalHold hold;
     failed.clear();
     failedToRemove = false;
+    writableDirectories.clear();
     for (Step& step : steps)
         if (!check(step))
             return fail(step);
@@ -104,14 +105,27 @@ bool PackageTransaction::check(Step& step)
     if (step.file != nullptr && (!step.file->finish() || step.file->temporaryPath().empty()))
         return false;
     struct stat info;
-    if (lstat(step.path.c_str(), &info) == 0) {
+    if (lstat(step.path().c_str(), &info) == 0) {
         if (!S_ISREG(info.st_mode))
             return false;
         step.existed = true;
     } else if (errno != ENOENT) {
         return false;
     }
-    return access(directoryOf(step.path).c_str(), W_OK | X_OK) == 0;
+    return writable(directoryOf(step.path()));
+}
+
+// Asked of the system once per directory: a size's hundreds of files lie in
+// one or two.
+bool PackageTransaction::writable(std::string_view directory)
+{
+    if (std::find(writableDirectories.begin(), writableDirectories.end(), directory) != writableDirectories.end())
+        return true;
+    std::string path(directory);
+    if (access(path.c_str(), W_OK | X_OK) != 0)
+        return false;
+    writableDirectories.push_back(std::move(path));
+    return true;
 }
 
 // A file to remove is moved aside at once; a file to replace stays at its path
@@ -120,11 +134,11 @@ bool PackageTransaction::keepEarlier(Step& step)
 {
     if (!step.existed)
         return true;
-    step.kept = keepAside(step.path, step.movedAside);
+    step.kept = keepAside(step.path(), step.movedAside);
     if (step.kept.empty())
         return false;
     if (step.file == nullptr && !step.movedAside) {
-        if (std::remove(step.path.c_str()) != 0)
+        if (std::remove(step.path().c_str()) != 0)
             return false;
         step.movedAside = true;
     }
@@ -141,7 +155,7 @@ bool PackageTransaction::apply(Step& step)
 
 bool PackageTransaction::fail(const Step& step)
 {
-    failed = step.path;
+    failed = step.path();
     failedToRemove = step.file == nullptr;
     return false;
 }
@@ -153,10 +167,10 @@ void PackageTransaction::rollBack()
     for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
         const bool replaced = step->file != nullptr && step->done;
         if (!step->kept.empty() && (replaced || step->movedAside)) {
-            std::rename(step->kept.c_str(), step->path.c_str());
+            std::rename(step->kept.c_str(), step->path().c_str());
             step->kept.clear();
         } else if (replaced) {
-            std::remove(step->path.c_str());
+            std::remove(step->path().c_str());
         }
         if (step->file != nullptr && !step->done)
             step->file->discard();

@@ -3,6 +3,7 @@
 #include "StagedFile.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace glyphkiln {
@@ -37,8 +38,11 @@ private:
     /// One final path: the staged file that replaces it (none for a removal) and
     /// the earlier file kept aside under a temporary name.
     struct Step {
+        /// The staged file's final path, or the path to remove.
+        const std::string& path() const { return file != nullptr ? file->finalPath() : removal; }
+
         StagedFile* file = nullptr;
-        std::string path;
+        std::string removal;
         std::string kept;
         bool existed = false;
         bool movedAside = false;
@@ -46,6 +50,7 @@ private:
     };
 
     bool check(Step& step);
+    bool writable(std::string_view directory);
     bool keepEarlier(Step& step);
     bool apply(Step& step);
     bool fail(const Step& step);
@@ -53,6 +58,7 @@ private:
     void removeKept();
 
     std::vector<Step> steps;
+    std::vector<std::string> writableDirectories;
     std::string failed;
     bool failedToRemove = false;
     bool open = false;

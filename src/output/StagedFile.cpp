@@ -1,9 +1,10 @@
 #include "StagedFile.h"
 
+#include "DirectoryListing.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -28,12 +29,20 @@ mode_t newFileMode()
 // The random part that mkstemp puts in place of "XXXXXX".
 const size_t randomLength = 6;
 
+// The directory part, ".", the file name, "." and the placeholders, built in
+// one piece: every page of a size gets one.
 std::string temporaryTemplate(const std::string& finalPath)
 {
     const size_t slash = finalPath.find_last_of('/');
-    const std::string directory = slash == std::string::npos ? "" : finalPath.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? finalPath : finalPath.substr(slash + 1);
-    return directory + "." + base + "." + std::string(randomLength, 'X');
+    const size_t base = slash == std::string::npos ? 0 : slash + 1;
+    std::string name;
+    name.reserve(finalPath.size() + 2 + randomLength);
+    name.append(finalPath, 0, base);
+    name += '.';
+    name.append(finalPath, base);
+    name += '.';
+    name.append(randomLength, 'X');
+    return name;
 }
 
 // Creates an empty file under a new temporary name for `finalPath`: its open
@@ -41,10 +50,9 @@ std::string temporaryTemplate(const std::string& finalPath)
 int createTemporary(const std::string& finalPath, std::string& name)
 {
     name = temporaryTemplate(finalPath);
-    std::vector<char> buffer(name.begin(), name.end());
-    buffer.push_back('\0');
-    const int descriptor = mkstemp(buffer.data());
-    name = descriptor < 0 ? "" : buffer.data();
+    const int descriptor = mkstemp(name.data());
+    if (descriptor < 0)
+        name.clear();
     return descriptor;
 }
 
@@ -68,9 +76,10 @@ bool isRandomCharacter(char c)
 StagedFile::StagedFile(std::string finalPath) : target(std::move(finalPath)) {}
 
 StagedFile::StagedFile(StagedFile&& other) noexcept
-    : target(std::move(other.target)), temporary(std::move(other.temporary)), file(other.file),
-      failed(other.failed), committed(other.committed)
+    : target(std::move(other.target)), temporary(std::move(other.temporary)), handle(other.handle),
+      file(other.file), failed(other.failed), committed(other.committed)
 {
+    other.handle = -1;
     other.file = nullptr;
     other.temporary.clear();
 }
@@ -81,9 +90,11 @@ StagedFile& StagedFile::operator=(StagedFile&& other) noexcept
         discard();
         target = std::move(other.target);
         temporary = std::move(other.temporary);
+        handle = other.handle;
         file = other.file;
         failed = other.failed;
         committed = other.committed;
+        other.handle = -1;
         other.file = nullptr;
         other.temporary.clear();
     }
@@ -98,33 +109,45 @@ StagedFile::~StagedFile()
 bool StagedFile::create()
 {
     discard();
-    const int descriptor = createTemporary(target, temporary);
-    if (descriptor < 0)
+    handle = createTemporary(target, temporary);
+    if (handle < 0)
         return false;
     committed = false;
-    failed = fchmod(descriptor, newFileMode()) != 0;
-    file = fdopen(descriptor, "wb");
-    if (file == nullptr) {
-        close(descriptor);
-        discard();
-        return false;
-    }
+    failed = fchmod(handle, newFileMode()) != 0;
     return !failed;
+}
+
+std::FILE* StagedFile::stream()
+{
+    if (file == nullptr && handle >= 0) {
+        file = fdopen(handle, "wb");
+        if (file == nullptr)
+            failed = true;
+        else
+            handle = -1;
+    }
+    return file;
 }
 
 bool StagedFile::finish()
 {
-    if (file == nullptr)
+    if (file == nullptr && handle < 0)
         return !failed && !temporary.empty();
     // No fsync: the rename keeps a failed or interrupted run from leaving a
     // partial file, and waiting for the disk on every page would cost far more
     // than the conversion itself. Surviving a power cut is left to the file
     // system (ext4 and btrfs flush a file renamed over another).
-    if (std::fflush(file) != 0 || std::ferror(file) != 0)
-        failed = true;
-    if (std::fclose(file) != 0)
-        failed = true;
-    file = nullptr;
+    if (file != nullptr) {
+        if (std::fflush(file) != 0 || std::ferror(file) != 0)
+            failed = true;
+        if (std::fclose(file) != 0)
+            failed = true;
+        file = nullptr;
+    } else {
+        if (close(handle) != 0)
+            failed = true;
+        handle = -1;
+    }
     return !failed;
 }
 
@@ -144,6 +167,10 @@ void StagedFile::discard()
     if (file != nullptr) {
         std::fclose(file);
         file = nullptr;
+    }
+    if (handle >= 0) {
+        close(handle);
+        handle = -1;
     }
     if (!temporary.empty() && !committed)
         std::remove(temporary.c_str());
@@ -198,14 +225,13 @@ bool isTemporaryFileName(const std::string& name)
 
 void removeLeftoverTemporaries(const std::string& directory)
 {
-    DIR* listing = opendir(directory.c_str());
-    if (listing == nullptr)
-        return;
     std::vector<std::string> leftovers;
-    while (const dirent* entry = readdir(listing))
-        if (isTemporaryFileName(entry->d_name))
-            leftovers.push_back(directory + "/" + entry->d_name);
-    closedir(listing);
+    {
+        DirectoryListing listing(directory);
+        while (const char* name = listing.next())
+            if (isTemporaryFileName(name))
+                leftovers.push_back(directory + "/" + name);
+    }
     for (const std::string& path : leftovers) {
         struct stat info;
         if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))

@@ -21,8 +21,13 @@ public:
 
     /// Creates the temporary file in the final path's directory.
     bool create();
-    /// The open temporary stream; null before `create` and after `finish`.
-    std::FILE* stream() const { return file; }
+    /// The open temporary file as a stream, made on first use (a writer that
+    /// writes to the descriptor needs none); null before `create`, after
+    /// `finish`, and when no stream can be made.
+    std::FILE* stream();
+    /// The open temporary file's descriptor; -1 before `create` and after
+    /// `finish`. A stream's buffered bytes must be flushed before writing here.
+    int descriptor() const { return file != nullptr ? fileno(file) : handle; }
     /// Flushes and closes the temporary file; false when any write failed.
     bool finish();
     /// Finishes the file if needed and renames it over the final path.
@@ -38,6 +43,7 @@ public:
 private:
     std::string target;
     std::string temporary;
+    int handle = -1;
     std::FILE* file = nullptr;
     bool failed = false;
     bool committed = false;

@@ -14,11 +14,13 @@ namespace {
 
 const size_t headerBytes = 18;
 const size_t trailerBytes = 532;
+using Header = std::array<uint8_t, headerBytes>;
+using Trailer = std::array<uint8_t, trailerBytes>;
 
 // Uncompressed true colour, 32 bits per pixel, origin 0, rows bottom-up.
-std::array<uint8_t, headerBytes> header(int32_t width, int32_t height)
+Header header(int32_t width, int32_t height)
 {
-    std::array<uint8_t, headerBytes> bytes{};
+    Header bytes{};
     bytes[2] = 2;
     putLittleEndian(&bytes[12], uint32_t(width), 2);
     putLittleEndian(&bytes[14], uint32_t(height), 2);
@@ -30,9 +32,9 @@ std::array<uint8_t, headerBytes> header(int32_t width, int32_t height)
 // them out: its extension area declares 495 bytes but takes 507, the fields
 // after the author comments standing 12 bytes later than in the TGA 2.0 layout,
 // and its signature has no terminating zero.
-std::array<uint8_t, trailerBytes> trailer(uint32_t extensionOffset)
+Trailer trailer(uint32_t extensionOffset)
 {
-    std::array<uint8_t, trailerBytes> bytes{};
+    Trailer bytes{};
     putLittleEndian(&bytes[0], 495, 2);
     const char software[] = "Developer's Image Library (DevIL)";
     std::memcpy(&bytes[438], software, sizeof software - 1);
@@ -59,33 +61,45 @@ __attribute__((target_clones("avx2", "default"))) void swapRedAndBlue(const uint
     }
 }
 
+// BGRA equals RGBA here: the header, the rows last first and the trailer go
+// out from where they lie. The blank rows at the bottom, the file's first,
+// are all zero and go as one piece, in whatever order they lie. The pieces of
+// a page drawn only in its top rows, as most pages of a large size are, fit
+// on the stack.
+bool writeGreyscale(const PixelBuffer& pixels, const Header& head, const Trailer& tail, int descriptor)
+{
+    const size_t stride = size_t(pixels.width()) * 4;
+    const int32_t blank = pixels.blankRowsFrom();
+    uint8_t* const rows = const_cast<uint8_t*>(pixels.data());
+    std::array<iovec, 32> few;
+    std::vector<iovec> many(size_t(blank) + 3 > few.size() ? size_t(blank) + 3 : 0);
+    iovec* const pieces = many.empty() ? few.data() : many.data();
+    size_t count = 0;
+    pieces[count++] = {const_cast<uint8_t*>(head.data()), head.size()};
+    if (blank < pixels.height())
+        pieces[count++] = {rows + size_t(blank) * stride, size_t(pixels.height() - blank) * stride};
+    for (int32_t row = blank - 1; row >= 0; --row)
+        pieces[count++] = {rows + size_t(row) * stride, stride};
+    pieces[count++] = {const_cast<uint8_t*>(tail.data()), tail.size()};
+    return writePieces(descriptor, pieces, count);
+}
+
 } // namespace
 
-bool writeTga(const uint8_t* pixels, int32_t width, int32_t height, bool greyscale, std::FILE* stream)
+bool writeTga(const PixelBuffer& pixels, int descriptor)
 {
-    if (pixels == nullptr || width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF)
+    const int32_t width = pixels.width();
+    const int32_t height = pixels.height();
+    if (width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF)
         return false;
     const size_t stride = size_t(width) * 4;
-    const auto head = header(width, height);
-    const auto tail = trailer(uint32_t(headerBytes + stride * size_t(height)));
-
-    if (greyscale) {
-        // BGRA equals RGBA here: the header, the rows last first and the
-        // trailer go out from where they lie.
-        std::vector<iovec> pieces;
-        pieces.reserve(size_t(height) + 2);
-        pieces.push_back({const_cast<uint8_t*>(head.data()), head.size()});
-        for (int32_t row = height - 1; row >= 0; --row)
-            pieces.push_back({const_cast<uint8_t*>(pixels + size_t(row) * stride), stride});
-        pieces.push_back({const_cast<uint8_t*>(tail.data()), tail.size()});
-        return writePieces(stream, pieces);
-    }
+    const Header head = header(width, height);
+    const Trailer tail = trailer(uint32_t(headerBytes + stride * size_t(height)));
+    if (pixels.isGreyscale())
+        return writeGreyscale(pixels, head, tail, descriptor);
 
     // Rows go out last first, as BGRA, a band of rows per write: the header
-    // goes with the first band and the trailer with the last, and the stream
-    // writes each band at once rather than in pieces of its buffer's size.
-    if (std::setvbuf(stream, nullptr, _IONBF, 0) != 0)
-        return false;
+    // goes with the first band and the trailer with the last.
     const int32_t bandRows = 64;
     const std::unique_ptr<uint8_t[]> band(
         new uint8_t[head.size() + stride * size_t(std::min(bandRows, height)) + tail.size()]);
@@ -95,12 +109,12 @@ bool writeTga(const uint8_t* pixels, int32_t width, int32_t height, bool greysca
         const int32_t rows = std::min(bandRows, height - written);
         uint8_t* out = band.get() + start;
         for (int32_t i = 0; i < rows; ++i, out += stride)
-            swapRedAndBlue(pixels + size_t(height - 1 - written - i) * stride, out, stride);
+            swapRedAndBlue(pixels.data() + size_t(height - 1 - written - i) * stride, out, stride);
         written += rows;
         if (written == height)
             out = std::copy(tail.begin(), tail.end(), out);
-        const size_t bytes = size_t(out - band.get());
-        if (std::fwrite(band.get(), 1, bytes, stream) != bytes)
+        std::vector<iovec> piece = {{band.get(), size_t(out - band.get())}};
+        if (!writePieces(descriptor, piece))
             return false;
         start = 0;
     }

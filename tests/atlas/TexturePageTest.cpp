@@ -45,6 +45,7 @@ TEST(TexturePageTest, FreshPageIsBlankWithOneFreeRectangle)
     EXPECT_EQ(page.packing.width(), 256);
     EXPECT_EQ(page.packing.height(), 256);
     EXPECT_EQ(page.getFreeRects(), (Rects{{0, 0, 256, 256}}));
+    EXPECT_EQ(page.packing.firstUnusedRow(), 0);
     EXPECT_EQ(page.packing.getName(), "");
     const auto image = page.render();
     EXPECT_EQ(image->width(), 256);
@@ -60,11 +61,13 @@ TEST(TexturePageTest, BestAreaFitWithFourWaySplit)
     auto first = font.render('a');
     EXPECT_EQ(page.place(*first), (Rect{0, 0, 10, 12}));
     EXPECT_EQ(page.getFreeRects(), (Rects{{16, 0, 240, 32}, {0, 32, 16, 224}, {16, 32, 240, 224}}));
+    EXPECT_EQ(page.packing.firstUnusedRow(), 32) << "the cell's rows, the margin included";
 
     auto second = font.render('b');
     EXPECT_EQ(page.findFreeRect(*second), 1);
     EXPECT_EQ(page.place(*second), (Rect{0, 32, 9, 14}));
     EXPECT_EQ(page.getFreeRects(), (Rects{{16, 0, 240, 32}, {16, 32, 240, 224}, {0, 64, 16, 192}}));
+    EXPECT_EQ(page.packing.firstUnusedRow(), 64);
 
     // The glyphs' pixels sit in the top-left corner of their cells; the margins stay clear.
     const auto image = page.render();
@@ -173,6 +176,7 @@ TEST(TexturePageTest, GlyphsTooLargeForAPageAreNotPlaced)
         EXPECT_EQ(page.place(*glyph), Rect{});
     }
     EXPECT_EQ(page.getFreeRects(), (Rects{{0, 0, 256, 256}}));
+    EXPECT_EQ(page.packing.firstUnusedRow(), 0) << "the page stays blank";
     const auto image = page.render();
     const uint8_t* data = image->data();
     EXPECT_EQ(std::vector<uint8_t>(data, data + 256 * 256 * 4), std::vector<uint8_t>(256 * 256 * 4, 0));
@@ -194,6 +198,11 @@ TEST(TexturePageTest, LargerPagesPackByTheSameRules)
         EXPECT_EQ(page.getFreeRects(), (Rects{{0, 0, size, size}}));
         EXPECT_FALSE(page.fits(*font.render('x')));
         EXPECT_FALSE(page.fits(*font.render('t')));
+        // The export run asks this before it searches any page.
+        for (int32_t code : {'w', 'x', 't'})
+            EXPECT_EQ(TexturePage::fitsBlankPage(font.render(code)->bounds(), size), page.fits(*font.render(code)))
+                << char(code);
+        EXPECT_TRUE(TexturePage::fitsBlankPage(Rect{}, size)) << "an empty glyph";
         EXPECT_EQ(page.place(*font.render('w')), (Rect{0, 0, size - 5, 3}));
         EXPECT_EQ(page.getFreeRects(), (Rects{{0, 8, size, size - 8}})) << "a cell 3 + 5 rows high";
         const auto image = page.render();

@@ -114,5 +114,30 @@ TEST(SupersampleTest, TwiceASizeIsThePlainRunAtTwiceThatSize)
     }
 }
 
+// A size replaces the pages of its own name and size, however large it is
+// rendered: a 24 rendered at 48 points leaves an earlier 48 whole and takes
+// away the 24's pages that it no longer writes.
+TEST(SupersampleTest, ASizeReplacesThePagesOfItsOwnSizeOnly)
+{
+    test::TemporaryDirectory work, fresh;
+    const auto pagesOf = [](const std::map<std::string, std::vector<uint8_t>>& files, const std::string& size) {
+        std::map<std::string, std::vector<uint8_t>> pages;
+        for (const auto& [name, bytes] : files)
+            if (name.rfind("x_", 0) == 0 && name.find("_" + size + ".tga") != std::string::npos)
+                pages.emplace(name, bytes);
+        return pages;
+    };
+    convert(work, "x", {"-size", "48"});
+    convert(work, "x", {"-size", "24", "-supersample", "2"});
+    const auto earlier = test::filesBelow(work / "x");
+    EXPECT_GT(pagesOf(earlier, "24").size(), 4u);
+    convert(work, "x", {"-size", "24", "-supersample", "2", "-pageSize", "512"});
+    convert(fresh, "x", {"-size", "24", "-supersample", "2", "-pageSize", "512"});
+    const auto later = test::filesBelow(work / "x");
+    EXPECT_TRUE(pagesOf(later, "48") == pagesOf(earlier, "48"));
+    EXPECT_FALSE(pagesOf(earlier, "48").empty());
+    EXPECT_TRUE(pagesOf(later, "24") == pagesOf(test::filesBelow(fresh / "x"), "24"));
+}
+
 } // namespace
 } // namespace glyphkiln

@@ -40,12 +40,19 @@ TEST(ShaderNameTest, AcceptsOnlyNamesTheEngineReadsWhole)
 TEST(PageNameTest, PagesOfOneNameAndSizeAreKnownByTheirFileNames)
 {
     EXPECT_EQ(pageName("Sans_1", 10, 12), "Sans_1_10_12");
+    EXPECT_EQ(pageName("a_font_name_of_20_ch", 2147483647, 1000), "a_font_name_of_20_ch_2147483647_1000");
+    EXPECT_EQ(pageName("", 0, 7), "_0_7");
+    for (const std::string page : {"Sans_1_10_12", "", "a_font_name_of_20_ch_2147483647_1000"})
+        EXPECT_EQ(shaderNameLength(page), shaderNameFor(page).size()) << page;
+    EXPECT_EQ(shaderNameFor("Sans_1_10_12"), "fonts/Sans_1_10_12.tga");
     const std::vector<std::pair<std::string, bool>> files = {
         {"Sans_1_0_12.tga", true},  {"Sans_1_10_12.dds", true},  {"Sans_1_3_12.TGA", true},
         {"Sans_1_3_12.png", true},  {"Sans_1_3_12.bmp", false},  {"Sans_1_3_120.tga", false},
         {"Sans_1_3_2.tga", false},  {"Sans_13_12.tga", false},   {"Sans_1_03_12.tga", false},
         {"Sans_1__12.tga", false},  {"Sans_1_x_12.tga", false},  {"Sans_1_3_12.tga.bak", false},
         {"Sans_1_3_12.", false},    {"Sans_1_1_3_12.tga", false}, {"fontImage_12.dat", false},
+        {"Sans_1", false},          {"Sans_1_", false},           {"Sans_2_3_12.tga", false},
+        {".Sans_1_3_12.tga.Ab12Cd", false},
     };
     for (const auto& [file, page] : files)
         EXPECT_EQ(isPageFileName(file, "Sans_1", 12, {"tga", "png"}), page) << file;

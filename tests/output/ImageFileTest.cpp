@@ -201,6 +201,28 @@ TEST_F(ImageFileTest, PixelBuffersAreWrittenLikeImagesOfTheSamePixels)
     EXPECT_FALSE(test::exists(directory / "pixels.xyz"));
 }
 
+// Rows declared blank at the bottom go out in one piece; the file is the one
+// the rows give one by one, however many rows are declared.
+TEST_F(ImageFileTest, RowsDeclaredBlankGiveTheSameTgaFile)
+{
+    auto drawn = page(); // rows 0 to 119 hold pixels
+    PixelBuffer blank(256, 256);
+    for (PixelBuffer* pixels : {drawn.get(), &blank}) {
+        pixels->setGreyscale(true);
+        StagedFile reference(directory / "reference.tga");
+        ASSERT_TRUE(saveImageFile(*pixels, reference) && reference.commit());
+        const std::vector<uint8_t> expected = test::readFile(directory / "reference.tga");
+        for (const int32_t from : {pixels == &blank ? -5 : 120, pixels == &blank ? 0 : 200, 256, 1000}) {
+            SCOPED_TRACE((pixels == &blank ? "blank page, rows from " : "rows from ") + std::to_string(from));
+            pixels->setBlankRowsFrom(from);
+            EXPECT_EQ(pixels->blankRowsFrom(), std::clamp(from, 0, 256));
+            StagedFile file(directory / "declared.tga");
+            ASSERT_TRUE(saveImageFile(*pixels, file) && file.commit());
+            EXPECT_EQ(test::readFile(directory / "declared.tga"), expected);
+        }
+    }
+}
+
 TEST_F(ImageFileTest, AnUnknownFormatWritesNothing)
 {
     auto image = page();

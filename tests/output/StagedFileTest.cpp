@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace glyphkiln {
 namespace {
@@ -39,6 +40,34 @@ TEST(StagedFileTest, AnUncommittedFileLeavesNothingBehind)
         std::fputs("partial", file.stream());
     }
     EXPECT_EQ(test::readFile(path), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(test::listDirectory(directory.path()), std::vector<std::string>{"file.bin"});
+}
+
+// A writer may use the descriptor, the stream, or the descriptor first and
+// then the stream, which is made only when asked for.
+TEST(StagedFileTest, TakesBytesAtItsDescriptorAndItsStream)
+{
+    test::TemporaryDirectory directory;
+    const std::string path = directory / "file.bin";
+    const auto writeAtDescriptor = [](StagedFile& file) { return write(file.descriptor(), "ab", 2) == 2; };
+    const auto writeToStream = [](StagedFile& file) { return std::fputs("cd", file.stream()) >= 0; };
+    struct Case {
+        bool descriptor, stream;
+        const char* content;
+    };
+    for (const Case& c : {Case{true, false, "ab"}, Case{false, true, "cd"}, Case{true, true, "abcd"}, Case{false, false, ""}}) {
+        SCOPED_TRACE(c.content);
+        StagedFile file(path);
+        EXPECT_EQ(file.descriptor(), -1);
+        ASSERT_TRUE(file.create());
+        EXPECT_GE(file.descriptor(), 0);
+        ASSERT_TRUE(!c.descriptor || writeAtDescriptor(file));
+        ASSERT_TRUE(!c.stream || writeToStream(file));
+        ASSERT_TRUE(file.commit());
+        EXPECT_EQ(file.descriptor(), -1);
+        const std::string content = c.content;
+        EXPECT_EQ(test::readFile(path), std::vector<uint8_t>(content.begin(), content.end()));
+    }
     EXPECT_EQ(test::listDirectory(directory.path()), std::vector<std::string>{"file.bin"});
 }
 
