@@ -422,12 +422,14 @@ std::vector<std::string> FontConverter::stalePages(const std::vector<StagedFile>
     return stale;
 }
 
-// The directories the size's pages go to, in order: the font's own and, for
-// dds pages in a mod, the dds one.
+// The directories that may hold the size's pages, in order: the font's own
+// and, in a mod, the dds one, whether or not this run writes dds pages: the
+// engine loads a page's dds twin there in its place, so an earlier run's
+// would show instead of the new page.
 std::vector<std::string> FontConverter::pageDirectories() const
 {
     std::vector<std::string> directories = {outputDirectory};
-    if (writesDds() && ddsDirectory != outputDirectory)
+    if (ddsDirectory != outputDirectory)
         directories.push_back(ddsDirectory);
     std::sort(directories.begin(), directories.end());
     return directories;

@@ -91,6 +91,25 @@ TEST_F(ModOutputTest, ModFolderHoldsEveryFileAtTheEnginesPath)
     EXPECT_EQ(data.records['A'].shaderName, "fonts/dejavu_sans_0_12.tga");
 }
 
+// The engine loads a page's dds twin in its place, so a run without dds pages
+// takes out the dds pages an earlier run wrote for the same size, and only those.
+TEST_F(ModOutputTest, ARunWithoutDdsTakesOutTheSizesEarlierDdsPages)
+{
+    ASSERT_EQ(convert({"-modDir", "mod", "-size", "12", "-size", "24", "-textureFormat", "tga", "-textureFormat",
+                       "dds", "-noXOffsetWarnings"})
+                  .exitStatus,
+              0);
+    const test::RunResult result = convert({"-modDir", "mod", "-size", "12", "-noXOffsetWarnings"});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    std::vector<std::string> ddsPages;
+    for (const auto& [path, bytes] : test::filesBelow(work.path()))
+        if (fs::path(path).extension() == ".dds")
+            ddsPages.push_back(path);
+    EXPECT_FALSE(ddsPages.empty());
+    for (const std::string& path : ddsPages)
+        EXPECT_EQ(path.substr(path.size() - 7), "_24.dds") << path;
+}
+
 // -language: its folder, its checks and its warnings, in their order.
 TEST_F(ModOutputTest, LanguageFolderAndItsMessages)
 {
