@@ -9,7 +9,7 @@
 // one system call, and DDS pages through the converter's own encoder with the
 // same levels.
 //
-// floor <font> [-size N]... [-textureFormat tga|dds]... [-pages N]... [-supersample N] [-pageSize N]
+// floor <font> [-size N]... [-textureFormat tga|dds]... [-pages N]... [-supersample N] [-pageSize N] [-staged]
 // Files go to ./floor/. The converter's best-area packing may need more pages
 // than the shelves here; the n-th -pages gives the converter's page count of
 // the n-th size (sizes in ascending order) and is written, blank pages added.
@@ -51,14 +51,42 @@ unsigned char* pixel(int x, int y)
     return &pixels[(size_t(page - 1 - y) * page + size_t(x)) * 4];
 }
 
+// With -staged, each file goes where the converter puts it the way the
+// converter does: written under a temporary name beside it, its mode set, then
+// renamed into place. The difference to a run without shows what replacing
+// the files whole costs apart from the conversion.
+bool staged = false;
+
+// Opens the file to write at `path`, or with -staged its temporary twin, whose
+// name goes to `temporary` (room for 96 bytes).
+int openOutput(const char* path, char* temporary)
+{
+    if (!staged)
+        return open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::snprintf(temporary, 96, "floor/.%s.XXXXXX", path + std::strlen("floor/"));
+    const int file = mkstemp(temporary);
+    if (file >= 0)
+        fchmod(file, 0644);
+    return file;
+}
+
+// Puts a temporary twin in its place; nothing without -staged.
+void placeOutput(const char* path, const char* temporary)
+{
+    if (staged && std::rename(temporary, path) != 0)
+        std::perror("rename");
+}
+
 void writeFile(const char* path, const iovec* pieces, int count)
 {
-    const int file = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    char temporary[96];
+    const int file = openOutput(path, temporary);
     if (file < 0)
         return;
     if (writev(file, pieces, count) < 0)
         std::perror("writev");
     close(file);
+    placeOutput(path, temporary);
 }
 
 // File names are built in place: `number` in decimal at `end`, and the new end.
@@ -85,10 +113,13 @@ void writePage(int size, const std::vector<std::string>& formats)
         } else {
             // The encoder reads the rows as they lie, so this page is upside
             // down; the work is the same as for the page the right way up.
-            std::FILE* file = std::fopen(path, "wb");
+            char temporary[96];
+            const int descriptor = openOutput(path, temporary);
+            std::FILE* file = descriptor < 0 ? nullptr : fdopen(descriptor, "wb");
             if (file != nullptr) {
                 glyphkiln::writeDds(pixels, page, file);
                 std::fclose(file);
+                placeOutput(path, temporary);
             }
         }
     }
@@ -118,6 +149,8 @@ int main(int argc, char** argv)
             supersample = std::atoi(argv[++i]);
         else if (argument == "-pageSize" && i + 1 < argc)
             page = std::atoi(argv[++i]);
+        else if (argument == "-staged")
+            staged = true;
         else
             font = argument;
     }

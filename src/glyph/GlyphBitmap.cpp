@@ -28,9 +28,10 @@ bool beyondRenderer(const FT_GlyphSlot slot)
            top - int64_t(slot->bitmap.rows) < -0x8000;
 }
 
-// Outlines of up to 64 × 64 pixels are rendered when loaded and their levels
-// kept: keeping the outline would take more memory and more work than that.
-const size_t largestKeptBitmap = 64 * 64;
+// Outlines of up to 32 × 32 pixels are rendered when loaded and their levels
+// kept, which costs less than keeping the outline to render it later; a larger
+// outline takes less memory than its levels.
+const size_t largestKeptBitmap = 32 * 32;
 
 bool isPlainCoverage(const FT_Bitmap& bitmap)
 {
