@@ -4,6 +4,7 @@
 #include "../format/CharacterText.h"
 #include "../glyph/XOffsetWarnings.h"
 #include "../format/EngineNames.h"
+#include "../format/GameEngine.h"
 #include "../format/FontDataLayout.h"
 #include "../output/DirectoryListing.h"
 #include "../output/ImageFile.h"
@@ -88,7 +89,7 @@ bool FontConverter::checkPlacement()
     }
     if (options.languageGiven && !options.modDir && !options.pk4)
         err << "Warning: -language is used only with -modDir or -pk4." << std::endl;
-    if (options.language == "french" || options.language == "german" || options.language == "spanish" || options.language == "italian")
+    if (GameEngine().fontLanguage(options.language) != options.language)
         err << "Warning: The engine loads fonts for \"" << options.language << "\" from fonts/english." << std::endl;
     if (!checkName())
         return false;
