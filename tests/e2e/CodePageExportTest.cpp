@@ -235,6 +235,20 @@ TEST_F(CodePageExportTest, ACharacterMapPlacesCharactersOverTheCodePage)
     expectGlyphOf(latin1File, 0xE9, 0xE9, 24);
 }
 
+// The shipped Doom 3 map for Windows-1251 puts "я" at the code the text
+// never uses, 0x98, so nothing is left only at code 255.
+TEST_F(CodePageExportTest, TheDoom3MapForWindows1251MovesYaOffCode255)
+{
+    const std::string map = std::string(GLYPHKILN_FIXTURES) + "/../../docs/charmaps/cp1251-doom3.map";
+    const test::RunResult run = convert({"-size", "24", "-xOffsetFix", "none", "-noXOffsetWarnings", "-codePage",
+                                         "CP1251", "-charMap", map});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.err, test::missingSizeWarnings("dejavu_sans", {12, 48}));
+    const test::FontData file = fontData(24);
+    expectGlyphOf(file, 0x98, 0x44F, 24);
+    expectGlyphOf(file, 0xC0, 0x410, 24);
+}
+
 // A map that cannot be read or holds a bad entry ends the run before anything
 // is written, with one line naming the file and the line.
 TEST_F(CodePageExportTest, ABadCharacterMapStopsBeforeAnythingIsWritten)
