@@ -171,9 +171,10 @@ bool FontConverter::openCodePage(std::unique_ptr<CodePage>& codePage)
 {
     if (!options.codePageName && !options.charMapFile)
         return true;
-    codePage = CodePage::open(options.codePageName.value_or(CodePage::latin1Name));
+    const std::string name = options.codePageName.value_or(CodePage::latin1Name);
+    codePage = CodePage::open(name);
     if (!codePage) {
-        err << "Error: Unknown or multi-byte code page \"" << *options.codePageName << "\"." << std::endl;
+        err << "Error: Unknown or multi-byte code page \"" << name << "\"." << std::endl;
         return false;
     }
     if (!options.charMapFile)

@@ -2,6 +2,7 @@
 
 #include "CharacterText.h"
 
+#include <algorithm>
 #include <fstream>
 #include <vector>
 
@@ -28,8 +29,11 @@ bool startsWithHexPrefix(const std::string& text)
     return text.size() > 1 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
 }
 
-// The digits of `text` in `base` (10 or 16) as a number; false when there are
-// none, any other character, or more than fit the code-point range.
+// Any number above this is too large for a code and for a code point alike.
+const uint32_t tooLarge = 0x1000000;
+
+// The digits of `text` in `base` (10 or 16) as a number, `tooLarge` for any
+// number above it; false when there are no digits or any other character.
 bool parseNumber(const std::string& digits, int base, uint32_t& value)
 {
     const std::string allowed = base == 16 ? "0123456789abcdefABCDEF" : "0123456789";
@@ -38,10 +42,7 @@ bool parseNumber(const std::string& digits, int base, uint32_t& value)
     value = 0;
     for (char digit : digits) {
         const uint32_t digitValue = digit <= '9' ? uint32_t(digit - '0') : uint32_t((digit | 0x20) - 'a' + 10);
-        value = value * uint32_t(base) + digitValue;
-        // Far beyond any code point already; stops before the value overflows.
-        if (value > 0xFFFFFF)
-            return false;
+        value = std::min(value * uint32_t(base) + digitValue, tooLarge);
     }
     return true;
 }
@@ -56,11 +57,9 @@ bool parseCode(const std::string& field, uint32_t& code)
 // False with `problem` set when it is none of them.
 bool parseCharacter(const std::string& field, uint32_t& codePoint, std::string& problem)
 {
+    // The whole line was found to be UTF-8 already.
     std::vector<uint32_t> characters;
-    if (!fromUtf8(field, characters)) {
-        problem = "the character is not valid UTF-8";
-        return false;
-    }
+    fromUtf8(field, characters);
     // A single character is itself, even a digit or "U".
     if (characters.size() == 1) {
         codePoint = characters[0];

@@ -62,7 +62,10 @@ TEST(CharacterMapTest, RefusesMalformedEntriesNamingTheLine)
         {"a code that is no number", "A 0x41",
          "Error: t.map, line 1: \"A\" is not a code (decimal, or hexadecimal after 0x)."},
         {"a huge code", "99999999999999999999 A",
-         "Error: t.map, line 1: \"99999999999999999999\" is not a code (decimal, or hexadecimal after 0x)."},
+         "Error: t.map, line 1: code 99999999999999999999 lies outside 0 to 255."},
+        {"a huge code point", "1 U+FFFFFFFFFFFFFFFF0041",
+         "Error: t.map, line 1: \"U+FFFFFFFFFFFFFFFF0041\" is not a Unicode code point (0 to 10FFFF, without "
+         "surrogates)."},
         {"a surrogate", "\n\n1 U+D800",
          "Error: t.map, line 3: \"U+D800\" is not a Unicode code point (0 to 10FFFF, without surrogates)."},
         {"beyond U+10FFFF", "1 0x110000",
