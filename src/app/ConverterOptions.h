@@ -24,6 +24,8 @@ struct ConverterOptions {
     std::string name;
     /// The -codePage value as given; none without the option.
     std::optional<std::string> codePageName;
+    /// The -charMap file as given; none without the option.
+    std::optional<std::string> charMapFile;
     /// The -modDir value as given; none without the option.
     std::optional<std::string> modDir;
     /// The -pk4 value as given; none without the option.

@@ -1,8 +1,10 @@
 #include "FontConverter.h"
 
+#include "../format/CharacterMap.h"
 #include "../format/CharacterText.h"
 #include "../glyph/XOffsetWarnings.h"
 #include "../format/EngineNames.h"
+#include "../format/GameEngine.h"
 #include "../format/FontDataLayout.h"
 #include "../output/DirectoryListing.h"
 #include "../output/ImageFile.h"
@@ -87,7 +89,7 @@ bool FontConverter::checkPlacement()
     }
     if (options.languageGiven && !options.modDir && !options.pk4)
         err << "Warning: -language is used only with -modDir or -pk4." << std::endl;
-    if (options.language == "french" || options.language == "german" || options.language == "spanish" || options.language == "italian")
+    if (GameEngine().fontLanguage(options.language) != options.language)
         err << "Warning: The engine loads fonts for \"" << options.language << "\" from fonts/english." << std::endl;
     if (!checkName())
         return false;
@@ -163,31 +165,46 @@ bool FontConverter::checkTextureFormats()
     return true;
 }
 
-// Builds the code page that -codePage names; leaves `codePage` null without the option.
+// Builds the code page that -codePage names, Latin-1 without it, and lays the
+// -charMap file over it; leaves `codePage` null without either option.
 bool FontConverter::openCodePage(std::unique_ptr<CodePage>& codePage)
 {
-    if (!options.codePageName)
+    if (!options.codePageName && !options.charMapFile)
         return true;
-    codePage = CodePage::open(*options.codePageName);
-    if (codePage)
+    const std::string name = options.codePageName.value_or(CodePage::latin1Name);
+    codePage = CodePage::open(name);
+    if (!codePage) {
+        err << "Error: Unknown or multi-byte code page \"" << name << "\"." << std::endl;
+        return false;
+    }
+    if (!options.charMapFile)
         return true;
-    err << "Error: Unknown or multi-byte code page \"" << *options.codePageName << "\"." << std::endl;
-    return false;
+    std::string error;
+    const std::unique_ptr<CharacterMap> map = CharacterMap::read(*options.charMapFile, error);
+    if (!map) {
+        err << error << std::endl;
+        return false;
+    }
+    codePage->place(*map);
+    return true;
 }
 
 // Hands the code page to the face, which then looks codes up in its Unicode
-// charmap, and warns when the code page puts a character where the engine's
-// default renderer never draws one.
+// charmap, and warns when only code 255 holds a character, which some
+// engines never draw.
 bool FontConverter::applyCodePage(std::unique_ptr<CodePage> codePage)
 {
     const uint32_t last = codePage->codePoint(255);
+    const bool onlyAtLastCode = isPrintableCodePoint(last) && codePage->code(last) == 255;
     if (!fontFace->setCodePage(std::move(codePage))) {
-        err << "Error: The font has no Unicode character map, which -codePage needs." << std::endl;
+        err << "Error: The font has no Unicode character map, which " << (options.codePageName ? "-codePage" : "-charMap")
+            << " needs." << std::endl;
         return false;
     }
-    if (isPrintableCodePoint(last))
+    if (onlyAtLastCode)
         err << "Warning: character code 255 (\"" << toUtf8(last)
-            << "\") is never drawn by the engine's default font renderer." << std::endl;
+            << "\"): Doom 3 and dhewm3 never draw code 255; The Dark Mod does. -charMap can place it at another code."
+            << std::endl;
     return true;
 }
 

@@ -14,14 +14,10 @@ std::string describeCharacter(int32_t code)
     return text;
 }
 
-namespace {
-
 bool isCodePoint(uint32_t codePoint)
 {
     return codePoint <= 0x10FFFF && !(codePoint >= 0xD800 && codePoint <= 0xDFFF);
 }
-
-} // namespace
 
 std::string toUtf8(uint32_t codePoint)
 {

@@ -9,6 +9,9 @@ namespace glyphkiln {
 /// A character code as text for messages: `"A" (\65)`; unprintable codes show no character.
 std::string describeCharacter(int32_t code);
 
+/// True for a Unicode code point: at most U+10FFFF and not a surrogate.
+bool isCodePoint(uint32_t codePoint);
+
 /// A Unicode code point in UTF-8; empty for a value that is no code point.
 std::string toUtf8(uint32_t codePoint);
 

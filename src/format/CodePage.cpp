@@ -1,5 +1,6 @@
 #include "CodePage.h"
 
+#include "CharacterMap.h"
 #include "LittleEndian.h"
 
 #include <cerrno>
@@ -77,6 +78,14 @@ std::unique_ptr<CodePage> CodePage::open(const std::string& name)
         codePage->codePoints[size_t(code)] = made == 1 ? codePoint : undefined;
     }
     return codePage;
+}
+
+void CodePage::place(const CharacterMap& map)
+{
+    for (int32_t code = 0; code < 256; ++code)
+        if (map.codePoint(code) != CharacterMap::unplaced)
+            codePoints[size_t(code)] = map.codePoint(code);
+    name += " with " + map.getFileName();
 }
 
 uint32_t CodePage::codePoint(int32_t code) const

@@ -7,12 +7,17 @@
 
 namespace glyphkiln {
 
+class CharacterMap;
+
 /// The Unicode code points of the 256 character codes of a single-byte code
 /// page, as the C library's iconv converts them.
 class CodePage {
 public:
     /// What `codePoint` answers for a code that the code page leaves undefined.
     static constexpr uint32_t undefined = 0xFFFFFFFF;
+    /// The name of Latin-1, whose codes are the first 256 code points: the
+    /// codes of a package made without a code page.
+    static constexpr const char* latin1Name = "ISO-8859-1";
 
     /// Builds the table of the code page that iconv knows as `name`; null when
     /// iconv does not know it or it is not a single-byte encoding.
@@ -23,8 +28,13 @@ public:
     /// The character code that holds a code point (the lowest, when several
     /// do); -1 when the code page has none.
     int32_t code(uint32_t codePoint) const;
-    /// The name the code page was opened with.
+    /// The name the code page was opened with, and " with <file>" once a
+    /// character map was laid over it.
     const std::string& getName() const { return name; }
+
+    /// Lays `map` over the code page: each code the map places holds the
+    /// map's character instead; the other codes keep theirs.
+    void place(const CharacterMap& map);
 
 private:
     CodePage() = default;

@@ -11,6 +11,18 @@
 namespace glyphkiln {
 namespace {
 
+// The warning for a character that only code 255 holds.
+std::string code255Warning(const std::string& character)
+{
+    return "Warning: character code 255 (\"" + character +
+           "\"): Doom 3 and dhewm3 never draw code 255; The Dark Mod does. -charMap can place it at another code.\n";
+}
+
+void writeText(const std::string& path, const std::string& text)
+{
+    test::writeFile(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
 class CodePageExportTest : public ::testing::Test {
 protected:
     // Runs the converter on DejaVu Sans in the temporary directory.
@@ -120,8 +132,7 @@ TEST_F(CodePageExportTest, TheLatin1CodePageGivesThePlainRunsPackage)
     ASSERT_EQ(latin1.exitStatus, 0) << latin1.err;
     EXPECT_EQ(latin1.out, plain.out);
     EXPECT_EQ(latin1.err,
-              "Warning: character code 255 (\"\xC3\xBF\") is never drawn by the engine's default font renderer.\n" +
-                  plain.err);
+              code255Warning("\xC3\xBF") + plain.err);
 
     const std::vector<std::string> names = test::listDirectory(plainDirectory);
     ASSERT_EQ(test::listDirectory(directory / "dejavu_sans"), names);
@@ -173,8 +184,7 @@ TEST_F(CodePageExportTest, WarnsWhenCode255HoldsACharacter)
     const test::RunResult russian = convert({"-size", "12", "-noXOffsetWarnings", "-codePage", "CP1251"});
     EXPECT_EQ(russian.exitStatus, 0);
     EXPECT_EQ(russian.err,
-              "Warning: character code 255 (\"\xD1\x8F\") is never drawn by the engine's default font renderer.\n" +
-                  test::missingSizeWarnings("dejavu_sans", {24, 48}));
+              code255Warning("\xD1\x8F") + test::missingSizeWarnings("dejavu_sans", {24, 48}));
 
     // Windows-1253 leaves code 255 undefined.
     const test::RunResult greek = convert({"-size", "12", "-noXOffsetWarnings", "-codePage", "CP1253"});
@@ -193,6 +203,80 @@ TEST_F(CodePageExportTest, AMissingValueIsReportedAndTheRunGoesOn)
     EXPECT_EQ(run.err, "Error: no code page specified after -codePage argument.  String expected.\n" + plain.err);
     EXPECT_EQ(run.out, plain.out);
     EXPECT_TRUE(fontData(12).bytes == expected);
+}
+
+// A character map places characters at codes over the code page, in each of
+// its notations; the codes it leaves out keep the code page's characters.
+TEST_F(CodePageExportTest, ACharacterMapPlacesCharactersOverTheCodePage)
+{
+    // "я" at 0xB6 as The Dark Mod draws Russian, "ň" at 0xA1 as it draws
+    // Czech, and "Ж" over the "!" of code 33.
+    writeText(directory / "ru.map", "# Russian\n0xB6 \xD1\x8F\n0xa1\tU+0148  # n caron\n33 0x0416\n");
+    const test::RunResult run =
+        convert({"-size", "24", "-xOffsetFix", "none", "-noXOffsetWarnings", "-codePage", "CP1251", "-CHARMAP", "ru.map"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.err, test::missingSizeWarnings("dejavu_sans", {12, 48})) << "\"я\" is at 0xB6 as well as at 255";
+    const test::FontData file = fontData(24);
+    ASSERT_TRUE(file.complete);
+    expectGlyphOf(file, 0xB6, 0x44F, 24);
+    expectGlyphOf(file, 0xA1, 0x148, 24);
+    expectGlyphOf(file, 33, 0x416, 24);
+    expectGlyphOf(file, 0xC0, 0x410, 24);
+    expectGlyphOf(file, 0xFF, 0x44F, 24);
+    EXPECT_EQ(file.recordBytes(0xB6), file.recordBytes(0xFF)) << "one glyph, one record";
+
+    // Without -codePage the map lies over Latin-1.
+    writeText(directory / "last.map", "255 U+044F\n");
+    const test::RunResult latin1 = convert({"-size", "24", "-xOffsetFix", "none", "-noXOffsetWarnings", "-charMap", "last.map"});
+    ASSERT_EQ(latin1.exitStatus, 0) << latin1.err;
+    EXPECT_EQ(latin1.err, code255Warning("\xD1\x8F") + test::missingSizeWarnings("dejavu_sans", {12, 48}));
+    const test::FontData latin1File = fontData(24);
+    expectGlyphOf(latin1File, 0xFF, 0x44F, 24);
+    expectGlyphOf(latin1File, 0xE9, 0xE9, 24);
+}
+
+// The shipped Doom 3 map for Windows-1251 puts "я" at the code the text
+// never uses, 0x98, so nothing is left only at code 255.
+TEST_F(CodePageExportTest, TheDoom3MapForWindows1251MovesYaOffCode255)
+{
+    const std::string map = std::string(GLYPHKILN_FIXTURES) + "/../../docs/charmaps/cp1251-doom3.map";
+    const test::RunResult run = convert({"-size", "24", "-xOffsetFix", "none", "-noXOffsetWarnings", "-codePage",
+                                         "CP1251", "-charMap", map});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.err, test::missingSizeWarnings("dejavu_sans", {12, 48}));
+    const test::FontData file = fontData(24);
+    expectGlyphOf(file, 0x98, 0x44F, 24);
+    expectGlyphOf(file, 0xC0, 0x410, 24);
+}
+
+// A map that cannot be read or holds a bad entry ends the run before anything
+// is written, with one line naming the file and the line.
+TEST_F(CodePageExportTest, ABadCharacterMapStopsBeforeAnythingIsWritten)
+{
+    struct Case {
+        const char* name;
+        std::string content;  ///< the map's bytes; none: the file is missing
+        std::string error;
+    };
+    const Case cases[] = {
+        {"duplicate", "0xB6 U+044F\n182 U+0451\n", "Error: bad.map, line 2: code 182 is placed already on line 1."},
+        {"out of range", "# codes\n\n0x100 U+044F\n", "Error: bad.map, line 3: code 0x100 lies outside 0 to 255."},
+        {"bad code point", "0xB6 U+D800\n",
+         "Error: bad.map, line 1: \"U+D800\" is not a Unicode code point (0 to 10FFFF, without surrogates)."},
+        {"invalid UTF-8", "0x41 A\n0xFF \xFF\n", "Error: bad.map, line 2: the line is not valid UTF-8."},
+        {"missing file", "", "Error: Unable to read the character map \"bad.map\"."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(directory / "bad.map");
+        if (std::string(c.name) != "missing file")
+            writeText(directory / "bad.map", c.content);
+        const test::RunResult run = convert({"-size", "12", "-codePage", "CP1251", "-charMap", "bad.map"});
+        EXPECT_EQ(run.exitStatus, -1);
+        EXPECT_EQ(run.err, c.error + "\n");
+        EXPECT_EQ(test::splitLines(run.out).size(), 2u) << "the banner only:\n" << run.out;
+        EXPECT_FALSE(std::filesystem::exists(directory / "dejavu_sans"));
+    }
 }
 
 TEST_F(CodePageExportTest, TheUsageLineNamesTheOption)

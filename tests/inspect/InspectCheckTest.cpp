@@ -278,9 +278,86 @@ TEST_F(InspectCheckTest, DumpShowsTheCharactersOfACodePage)
     const std::map<int, std::string> plain = characters({"--dump", "dejavu_sans"});
     EXPECT_EQ(plain.at('A'), "A");
 
+    const std::string map = "0xB6 \xD1\x8F\n0x41 U+0416\n";
+    writeFile(work / "ru.map", std::vector<uint8_t>(map.begin(), map.end()));
+    const std::map<int, std::string> mapped =
+        characters({"--dump", "--code-page", "CP1251", "--char-map", "ru.map", "dejavu_sans"});
+    EXPECT_EQ(mapped.at(0xB6), "\xD1\x8F");
+    EXPECT_EQ(mapped.at('A'), "\xD0\x96");
+    EXPECT_EQ(mapped.at(0xC0), "\xD0\x90");
+    // Without --code-page the map lies over Latin-1.
+    EXPECT_EQ(characters({"--dump", "--char-map", "ru.map", "dejavu_sans"}).at(0xE9), "\xC3\xA9");
+
     const RunResult unknown = inspect({"--dump", "--code-page", "UTF-8", "dejavu_sans"});
     EXPECT_EQ(unknown.exitStatus, 2);
     EXPECT_EQ(unknown.err, "Unknown or multi-byte code page \"UTF-8\".\n");
+}
+
+// The Dark Mod makes a material for code 255 too, so its record must name a
+// page that exists; Doom 3 never loads it.
+TEST_F(InspectCheckTest, OnlyTheDarkModLoadsRecord255)
+{
+    const std::string copy = copyPackage("last_code");
+    patch(datPath(copy, 48), field(255, shaderNameOffset), "fonts/dejavu_sans_99_48.tga", 28);
+    const RunResult doom3 = inspect({"last_code"});
+    EXPECT_EQ(doom3.exitStatus, 0) << doom3.out;
+    EXPECT_TRUE(hasLineWith(doom3.out, "Note: code 255", "Doom 3 and dhewm3 never draw code 255")) << doom3.out;
+    EXPECT_EQ(inspect({"--engine", "doom3", "last_code"}).out, doom3.out);
+
+    const RunResult tdm = inspect({"--engine", "tdm", "last_code"});
+    EXPECT_EQ(tdm.exitStatus, 1) << tdm.out;
+    EXPECT_TRUE(hasLineWith(tdm.out, "Problem: fontImage_48.dat, code \"\" (\\255), shaderName: ",
+                            "dejavu_sans_99_48.tga is missing"))
+        << tdm.out;
+    EXPECT_EQ(tdm.out.find("never draw code 255"), std::string::npos) << tdm.out;
+}
+
+// Doom 3 rejects a font without all three sizes; The Dark Mod loads another
+// size in place of a missing one and fails only when none loads.
+TEST_F(InspectCheckTest, TheDarkModReplacesMissingSizes)
+{
+    const std::string copy = copyPackage("only48");
+    std::filesystem::remove(datPath(copy, 12));
+    std::filesystem::remove(datPath(copy, 24));
+    const RunResult doom3 = inspect({"only48"});
+    EXPECT_EQ(doom3.exitStatus, 1) << doom3.out;
+    EXPECT_TRUE(hasLineWith(doom3.out, "Problem: fontImage_12.dat: missing", "")) << doom3.out;
+    EXPECT_TRUE(hasLineWith(doom3.out, "Problem: fontImage_24.dat: missing", "")) << doom3.out;
+
+    const RunResult tdm = inspect({"--engine", "tdm", "only48"});
+    EXPECT_EQ(tdm.exitStatus, 0) << tdm.out;
+    EXPECT_NE(tdm.out.find("Note: fontImage_12.dat is missing; The Dark Mod draws fontImage_48.dat in its place\n"
+                           "Note: fontImage_24.dat is missing; The Dark Mod draws fontImage_48.dat in its place\n"),
+              std::string::npos)
+        << tdm.out;
+    EXPECT_NE(tdm.out.find("No problems found."), std::string::npos) << tdm.out;
+
+    // A file of the wrong length is still a problem, and loads for no size.
+    std::filesystem::resize_file(datPath(copy, 48), 20000);
+    const RunResult none = inspect({"--engine", "tdm", "only48"});
+    EXPECT_EQ(none.exitStatus, 1) << none.out;
+    EXPECT_TRUE(hasLineWith(none.out, "Problem: fontImage_12.dat: missing, and no other size loads; The Dark Mod "
+                                      "rejects the whole font", ""))
+        << none.out;
+    EXPECT_TRUE(hasLineWith(none.out, "Problem: fontImage_48.dat: 20000 bytes", "")) << none.out;
+}
+
+// dhewm3 reads French, German, Spanish and Italian fonts from fonts/english;
+// The Dark Mod reads each language's own folder.
+TEST_F(InspectCheckTest, OnlyDoom3ReadsFrenchFontsFromTheEnglishFolder)
+{
+    const RunResult converted = runConverter({dejaVuSans, "-modDir", "mod", "-language", "french"}, work.path());
+    ASSERT_EQ(converted.exitStatus, 0) << converted.err;
+    const RunResult doom3 = inspect({"mod", "--font", "dejavu_sans", "--language", "french"});
+    EXPECT_EQ(doom3.exitStatus, 1) << doom3.out;
+    EXPECT_EQ(doom3.out.rfind("Note: Doom 3 and dhewm3 read the fonts of \"french\" from fonts/english.\n"
+                              "Checking mod/fonts/english/dejavu_sans as the engine loads it.\n",
+                              0),
+              0u)
+        << doom3.out;
+    const RunResult tdm = inspect({"--engine", "tdm", "mod", "--font", "dejavu_sans", "--language", "french"});
+    EXPECT_EQ(tdm.exitStatus, 0) << tdm.out;
+    EXPECT_EQ(tdm.out.rfind("Checking mod/fonts/french/dejavu_sans as the engine loads it.\n", 0), 0u) << tdm.out;
 }
 
 TEST_F(InspectCheckTest, DumpAndJsonShowEveryRecord)
@@ -343,6 +420,7 @@ TEST_F(InspectCheckTest, UsageErrorsExitWithTwo)
         {"--color", "white", "--preview", "p.png", "dejavu_sans"},
         {"--scale", "0", "--preview", "p.png", "dejavu_sans"},
         {"--preview"},
+        {"--engine", "quake4", "dejavu_sans"},
     };
     for (const auto& arguments : usageErrors) {
         const RunResult result = inspect(arguments);

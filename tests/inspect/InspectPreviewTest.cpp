@@ -184,6 +184,27 @@ TEST_F(InspectPreviewTest, PreviewTextGoesThroughTheCodePage)
     }
 }
 
+// With a character map "я" is drawn with the code the map gives it, 0xB6,
+// which holds "¶" in plain Windows-1251.
+TEST_F(InspectPreviewTest, PreviewTextGoesThroughTheCharacterMap)
+{
+    const std::string map = "0xB6 U+044F\n";
+    writeFile(work / "ru.map", std::vector<uint8_t>(map.begin(), map.end()));
+    const RunResult mapped = inspect({"--code-page", "CP1251", "--char-map", "ru.map", "--text", "\xD1\x8F",
+                                      "--scale", "1", "--preview", "mapped.png", "dejavu_sans"});
+    ASSERT_EQ(mapped.exitStatus, 0) << mapped.err;
+    const RunResult pilcrow = inspect(
+        {"--code-page", "CP1251", "--text", "\xC2\xB6", "--scale", "1", "--preview", "pilcrow.png", "dejavu_sans"});
+    ASSERT_EQ(pilcrow.exitStatus, 0) << pilcrow.err;
+    EXPECT_TRUE(readFile(work / "mapped.png") == readFile(work / "pilcrow.png"));
+
+    const RunResult refused = inspect({"--char-map", "missing.map", "--text", "x", "--preview", "refused.png",
+                                       "dejavu_sans"});
+    EXPECT_EQ(refused.exitStatus, 2);
+    EXPECT_EQ(refused.err, "Error: Unable to read the character map \"missing.map\".\n");
+    EXPECT_FALSE(exists(work / "refused.png"));
+}
+
 // At useScale 2 (the 48 file at scale 2) the glyph is magnified bilinearly:
 // nothing lands outside its doubled quad, every texel deep inside a stroke
 // becomes a solid 2 × 2 block at its doubled place, and the edges only lose
@@ -328,6 +349,11 @@ TEST_F(InspectPreviewTest, TheFileFollowsTheScaleLimits)
         {{"--scale", "0.61"}, "uses fontImage_48.dat, useScale 0.61,"},
         {{"--scale", "0.25", "--small-limit", "0.2"}, "uses fontImage_24.dat, useScale 0.5,"},
         {{"--scale", "0.5", "--medium-limit", "0.4"}, "uses fontImage_48.dat, useScale 0.5,"},
+        // The Dark Mod switches at 0.15 and 0.3; limits given still win.
+        {{"--engine", "tdm", "--scale", "0.15"}, "uses fontImage_12.dat, useScale 0.6,"},
+        {{"--engine", "tdm", "--scale", "0.16"}, "uses fontImage_24.dat, useScale 0.32,"},
+        {{"--engine", "tdm", "--scale", "0.31"}, "uses fontImage_48.dat, useScale 0.31,"},
+        {{"--engine", "tdm", "--scale", "0.25", "--small-limit", "0.3"}, "uses fontImage_12.dat, useScale 1,"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> arguments = c.options;

@@ -83,7 +83,7 @@ Rect recordRectangle(const GlyphRecord& record, int32_t pageWidth, int32_t pageH
                 record.imageWidth, record.imageHeight};
 }
 
-PackageCheck::PackageCheck(FontPackage& checked) : package(checked) {}
+PackageCheck::PackageCheck(FontPackage& checked, GameEngine rules) : package(checked), engine(rules) {}
 
 void PackageCheck::report(const PackageSize& file, int32_t code, const std::string& field, const std::string& message)
 {
@@ -98,6 +98,7 @@ void PackageCheck::report(const PackageSize& file, const std::string& message)
 bool PackageCheck::run()
 {
     found.clear();
+    notes.clear();
     sizes.clear();
     ddsBeside = 0;
     checkDirectoryName();
@@ -119,10 +120,30 @@ void PackageCheck::checkDirectoryName()
                         "and never find it");
 }
 
+// Doom 3 rejects a font without one of its sizes; The Dark Mod loads another
+// size in its place and rejects the font only when none loads.
+void PackageCheck::checkMissingSize(const PackageSize& file)
+{
+    const std::vector<int32_t> replacements = engine.replacementSizes(file.size);
+    if (replacements.empty()) {
+        report(file, "missing; the engine rejects the whole font without it");
+        return;
+    }
+    for (int32_t size : replacements) {
+        const PackageSize* replacement = package.find(size);
+        if (replacement != nullptr && replacement->loaded) {
+            notes.push_back(file.fileName + " is missing; " + engine.displayName() + " draws " +
+                            replacement->fileName + " in its place");
+            return;
+        }
+    }
+    report(file, std::string("missing, and no other size loads; ") + engine.displayName() + " rejects the whole font");
+}
+
 void PackageCheck::checkSize(const PackageSize& file)
 {
     if (!file.present) {
-        report(file, "missing; the engine rejects the whole font without it");
+        checkMissingSize(file);
         return;
     }
     if (!file.loaded) {
@@ -139,7 +160,7 @@ void PackageCheck::checkSize(const PackageSize& file)
     if (file.data.name != expectedName)
         report(file, "name is \"" + file.data.name + "\", expected \"" + expectedName + "\"");
     pageSize = pageSizeOf(file);
-    for (int32_t code = 0; code < int32_t(glyphRecordCount); ++code)
+    for (int32_t code = 0; engine.drawsCode(code); ++code)
         checkRecord(file, code);
     checkPageFiles(file);
     checkPixels(file);
@@ -197,7 +218,7 @@ void PackageCheck::checkPageFiles(const PackageSize& file)
     // One line per page file, naming the first code that uses it, rather than
     // one line for each of the codes on a missing page.
     std::set<std::string> seen;
-    for (int32_t code = 0; code < int32_t(glyphRecordCount); ++code) {
+    for (int32_t code = 0; engine.drawsCode(code); ++code) {
         const std::string& shaderName = file.data.glyphs[size_t(code)].shaderName;
         if (pageNameOf(shaderName).empty() || !seen.insert(shaderName).second)
             continue;
@@ -258,7 +279,7 @@ void PackageCheck::checkDdsPage(const PackageSize& file, int32_t code, const std
 
 void PackageCheck::checkPixels(const PackageSize& file)
 {
-    for (int32_t code = 0; code < int32_t(glyphRecordCount); ++code) {
+    for (int32_t code = 0; engine.drawsCode(code); ++code) {
         const GlyphRecord& record = file.data.glyphs[size_t(code)];
         if (!hasArea(record))
             continue;
@@ -299,7 +320,7 @@ void PackageCheck::checkOverlaps(const PackageSize& file)
 {
     // Codes sharing one glyph share its record, so identical rectangles are fine.
     std::map<std::string, std::vector<std::pair<int32_t, Rect>>> byPage;
-    for (int32_t code = 0; code < int32_t(glyphRecordCount); ++code) {
+    for (int32_t code = 0; engine.drawsCode(code); ++code) {
         const GlyphRecord& record = file.data.glyphs[size_t(code)];
         if (!hasArea(record))
             continue;
@@ -333,8 +354,8 @@ void PackageCheck::summarize(const PackageSize& file)
             ++summary.codesWithPixels;
             glyphs.insert(record.shaderName + describeRect(recordRectangle(record, pageSize, pageSize)));
         }
-        // The engine's loader takes its maxima over codes 0 to 254 only.
-        if (engineDrawsCode(code)) {
+        // The loader takes its maxima over the codes it makes materials for.
+        if (engine.drawsCode(code)) {
             summary.maxHeight = std::max(summary.maxHeight, record.height);
             summary.maxAdvance = std::max(summary.maxAdvance, record.xSkip);
         } else {
@@ -351,6 +372,8 @@ void PackageCheck::print(std::ostream& out) const
     out << "Checking " << package.label() << " as the engine loads it." << std::endl;
     for (const std::string& problem : found)
         out << "Problem: " << problem << std::endl;
+    for (const std::string& note : notes)
+        out << "Note: " << note << std::endl;
     for (const SizeSummary& summary : sizes) {
         out << fontDataFileName(summary.size) << ": " << summary.pages << (summary.pages == 1 ? " page, " : " pages, ")
             << summary.glyphsWithPixels << " glyphs with pixels (on " << summary.codesWithPixels
@@ -361,7 +384,7 @@ void PackageCheck::print(std::ostream& out) const
         out << ", pages " << squareText(summary.pageSize) << "." << std::endl;
         if (summary.visibleLastCode)
             out << "  Note: code 255 " << describeCharacter(255)
-                << " holds a visible glyph, but the engine's default renderer never draws code 255." << std::endl;
+                << " holds a visible glyph, but " << engine.displayName() << " never draw code 255." << std::endl;
     }
     if (ddsBeside > 0)
         out << "Note: " << ddsBeside << (ddsBeside == 1 ? " .dds page lies" : " .dds pages lie")

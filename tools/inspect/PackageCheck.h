@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FontPackage.h"
+#include "format/GameEngine.h"
 #include "format/PageLayout.h"
 #include "format/Rect.h"
 
@@ -17,21 +18,22 @@ struct SizeSummary {
     size_t pages = 0;              ///< distinct page files named by the records
     size_t codesWithPixels = 0;    ///< codes whose rectangle is not empty
     size_t glyphsWithPixels = 0;   ///< distinct non-empty rectangles: codes sharing a glyph count once
-    int32_t maxHeight = 0;         ///< the engine's maximum height: largest `height` of codes 0 to 254
-    int32_t maxAdvance = 0;        ///< the engine's maximum width: largest `xSkip` of codes 0 to 254
+    int32_t maxHeight = 0;         ///< the engine's maximum height: largest `height` of the codes it draws
+    int32_t maxAdvance = 0;        ///< the engine's maximum width: largest `xSkip` of the codes it draws
     float glyphScale = 0;          ///< the trailer's glyph scale
     int32_t supersample = 0;       ///< n for which glyphScale is 48 ÷ (size × n); 0 when none
     int32_t pageSize = 0;          ///< width and height of the size's pages
     bool visibleLastCode = false;  ///< code 255 holds a glyph with pixels, which the engine never draws
 };
 
-/// Checks a package the way the engine's font loader uses it: the three
-/// font-data files, every record's fields, its page files and its rectangle.
-/// Each problem is one line naming the file (so the size), the code and the field.
+/// Checks a package the way a game's font loader uses it: the three
+/// font-data files, the fields, page files and rectangle of every record the
+/// game loads. Each problem is one line naming the file (so the size), the code
+/// and the field.
 class PackageCheck {
 public:
-    /// Checks `package`; its pages are decoded as they are needed.
-    explicit PackageCheck(FontPackage& package);
+    /// Checks `package` by the rules of `engine`; its pages are decoded as they are needed.
+    explicit PackageCheck(FontPackage& package, GameEngine engine = GameEngine());
 
     /// Runs every check; true when nothing is wrong.
     bool run();
@@ -40,6 +42,7 @@ public:
 
 private:
     void checkSize(const PackageSize& file);
+    void checkMissingSize(const PackageSize& file);
     int32_t pageSizeOf(const PackageSize& file);
     bool hasPageSize(const PixelBuffer& page) const;
     void checkRecord(const PackageSize& file, int32_t code);
@@ -53,7 +56,10 @@ private:
     void report(const PackageSize& file, const std::string& message);
 
     FontPackage& package;
+    GameEngine engine;
     std::vector<std::string> found;
+    /// What the game does about something that is no problem for it, such as a missing size it replaces.
+    std::vector<std::string> notes;
     std::vector<SizeSummary> sizes;
     size_t ddsBeside = 0;  ///< .dds page files found beside the .tga pages
     int32_t pageSize = defaultPageSize;  ///< the page size of the file being checked

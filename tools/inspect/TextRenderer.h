@@ -2,17 +2,18 @@
 
 #include "Canvas.h"
 #include "FontPackage.h"
+#include "format/GameEngine.h"
 
 #include <cstdint>
 #include <string>
 
 namespace glyphkiln {
 
-/// The engine's default limits: a text scale up to 0.3 uses the 12 file, up
-/// to 0.6 the 24 file, anything larger the 48 file.
-const float defaultSmallLimit = 0.3f;
+/// Doom 3's limits: a text scale up to 0.3 uses the 12 file, up to 0.6 the
+/// 24 file, anything larger the 48 file.
+constexpr float defaultSmallLimit = GameEngine().smallLimit();
 /// See `defaultSmallLimit`.
-const float defaultMediumLimit = 0.6f;
+constexpr float defaultMediumLimit = GameEngine().mediumLimit();
 
 /// Where a text block lands and how large it is, in canvas pixels.
 struct TextExtent {

@@ -6,6 +6,8 @@
 #include "PreviewPicture.h"
 #include "PreviewText.h"
 #include "TextRenderer.h"
+#include "format/CharacterMap.h"
+#include "format/GameEngine.h"
 #include "output/ImageFile.h"
 
 #include <CLI/CLI.hpp>
@@ -76,8 +78,9 @@ int main(int argc, char** argv)
     std::string colorText = "ffffff";
     std::string backgroundText = "1e1e1e";
     int32_t width = 0;
-    float smallLimit = glyphkiln::defaultSmallLimit;
-    float mediumLimit = glyphkiln::defaultMediumLimit;
+    float smallLimit = 0;
+    float mediumLimit = 0;
+    std::string engineName = "doom3";
 
     std::string font;
     std::string language = "english";
@@ -98,6 +101,15 @@ int main(int argc, char** argv)
                    "The package's single-byte code page (as -codePage): --dump shows each code's character "
                    "under it and --text is converted through it (default: Latin-1)")
         ->type_name("NAME");
+    std::string charMapPath;
+    app.add_option("--char-map", charMapPath,
+                   "A character map laid over the code page (as -charMap), for --dump and --text")
+        ->type_name("FILE");
+    app.add_option("--engine", engineName,
+                   "The game whose loader the check follows: doom3 (Doom 3 and dhewm3) or tdm (The Dark Mod); "
+                   "tdm also moves the preview's size limits to 0.15 and 0.3")
+        ->capture_default_str()
+        ->check(CLI::IsMember({"doom3", "tdm"}));
     app.add_flag("--json", json, "Print the whole package (sizes, records, trailers) as JSON");
     app.add_option("--preview", previewPath, "Write a PNG of text drawn as the engine draws it")->type_name("FILE.png");
     app.add_option("--atlas", atlasPath, "Write a PNG of every page with each glyph's rectangle and code")
@@ -112,12 +124,12 @@ int main(int argc, char** argv)
     app.add_option("--color", colorText, "Text colour, RRGGBB[AA]")->capture_default_str()->check(colorValidator);
     app.add_option("--background", backgroundText, "Background colour, RRGGBB[AA]")->capture_default_str()->check(colorValidator);
     app.add_option("--width", width, "Preview width in pixels (default: fit the text)")->check(CLI::Range(1, 20000));
-    app.add_option("--small-limit", smallLimit, "Largest scale drawn with the 12 file")
-        ->capture_default_str()
-        ->check(CLI::Range(0.0f, 100.0f));
-    app.add_option("--medium-limit", mediumLimit, "Largest scale drawn with the 24 file")
-        ->capture_default_str()
-        ->check(CLI::Range(0.0f, 100.0f));
+    CLI::Option* smallLimitOption =
+        app.add_option("--small-limit", smallLimit, "Largest scale drawn with the 12 file (default: 0.3, tdm 0.15)")
+            ->check(CLI::Range(0.0f, 100.0f));
+    CLI::Option* mediumLimitOption =
+        app.add_option("--medium-limit", mediumLimit, "Largest scale drawn with the 24 file (default: 0.6, tdm 0.3)")
+            ->check(CLI::Range(0.0f, 100.0f));
     app.set_version_flag("--version", std::string("glyphkiln-inspect ") + GLYPHKILN_INSPECT_VERSION);
 
     try {
@@ -126,13 +138,29 @@ int main(int argc, char** argv)
         return app.exit(error) == 0 ? exitOk : exitUsage;
     }
 
+    glyphkiln::GameEngine engine;
+    glyphkiln::GameEngine::fromName(engineName, engine);
+    if (smallLimitOption->count() == 0)
+        smallLimit = engine.smallLimit();
+    if (mediumLimitOption->count() == 0)
+        mediumLimit = engine.mediumLimit();
+
     std::unique_ptr<glyphkiln::CodePage> codePage;
-    if (!codePageName.empty()) {
-        codePage = glyphkiln::CodePage::open(codePageName);
+    if (!codePageName.empty() || !charMapPath.empty()) {
+        codePage = glyphkiln::CodePage::open(codePageName.empty() ? glyphkiln::CodePage::latin1Name : codePageName);
         if (!codePage) {
             std::cerr << "Unknown or multi-byte code page \"" << codePageName << "\"." << std::endl;
             return exitUsage;
         }
+    }
+    if (!charMapPath.empty()) {
+        std::string error;
+        const std::unique_ptr<glyphkiln::CharacterMap> map = glyphkiln::CharacterMap::read(charMapPath, error);
+        if (!map) {
+            std::cerr << error << std::endl;
+            return exitUsage;
+        }
+        codePage->place(*map);
     }
 
     // The preview text as the engine would be given it: one byte per character.
@@ -142,7 +170,11 @@ int main(int argc, char** argv)
         return exitUsage;
 
     glyphkiln::FontLocation location{directory, directory, directory, nullptr};
-    if (!font.empty() && !glyphkiln::locateFont(directory, font, language, location, std::cerr))
+    const std::string languageFolder = engine.fontLanguage(language);
+    if (!font.empty() && languageFolder != language)
+        std::cout << "Note: " << engine.displayName() << " read the fonts of \"" << language << "\" from fonts/"
+                  << languageFolder << "." << std::endl;
+    if (!font.empty() && !glyphkiln::locateFont(directory, font, languageFolder, location, std::cerr))
         return exitProblems;
     if (font.empty() && !std::filesystem::is_directory(directory)) {
         std::cerr << "Error: " << directory << " is not a package directory; give --font <name> for a mod folder "
@@ -155,7 +187,7 @@ int main(int argc, char** argv)
     const bool anyOutput = dump || json || !previewPath.empty() || !atlasPath.empty();
     bool fine = true;
     if (check || !anyOutput) {
-        glyphkiln::PackageCheck checker(package);
+        glyphkiln::PackageCheck checker(package, engine);
         fine = checker.run() && fine;
         checker.print(std::cout);
     }
