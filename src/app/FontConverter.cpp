@@ -12,6 +12,8 @@
 #include "Text.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <set>
 #include <string_view>
 #include <sys/stat.h>
@@ -38,6 +40,30 @@ std::string filePath(const std::string& directory, const std::string& name, cons
     path.append(directory).append(1, '/').append(name).append(1, '.').append(extension);
     return path;
 }
+// The system's reason for the last failed call, as a note after an error line;
+// empty when the call that failed left no reason (errno is cleared before it).
+std::string systemNote()
+{
+    return errno == 0 ? std::string() : std::string("Note: The system says: ") + std::strerror(errno) + ".";
+}
+
+// An error line and the note that goes with it, one line each.
+void printFailure(std::ostream& err, const std::string& line, const std::string& note)
+{
+    err << line << std::endl;
+    if (!note.empty())
+        err << note << std::endl;
+}
+
+// "<n> points", "<n>, <m> points": the sizes of a bitmap-only face.
+std::string pointList(const std::vector<int32_t>& sizes)
+{
+    std::string text;
+    for (int32_t size : sizes)
+        text += (text.empty() ? "" : ", ") + toDecimal(size);
+    return text + " points";
+}
+
 } // namespace
 
 FontConverter::FontConverter(std::ostream& outStream, std::ostream& errStream) : out(outStream), err(errStream)
@@ -52,8 +78,7 @@ bool FontConverter::init(int argc, const char* const* argv)
         return false;
     if (!checkPlacement())
         return false;
-    if (!checkRendering())
-        return false;
+    pageImage = PixelBuffer(options.pageSize, options.pageSize);
     if (!checkTextureFormats())
         return false;
     std::unique_ptr<CodePage> codePage;
@@ -65,7 +90,8 @@ bool FontConverter::init(int argc, const char* const* argv)
     }
     fontFace = fontEngine.openFace(options.fontFileName);
     if (!fontFace) {
-        err << "Error: Unable to load font " << options.fontFileName << std::endl;
+        printFailure(err, "Error: Unable to load font " + options.fontFileName,
+                     "Note: FreeType says: " + fontEngine.errorText() + ".");
         return false;
     }
     // A glyph larger than a page is never drawn; the face need not render it.
@@ -113,9 +139,10 @@ bool FontConverter::placeOutput()
         root = *options.modDir;
     } else if (options.pk4) {
         archive = std::make_unique<PackageArchive>(*options.pk4);
+        errno = 0;
         staging = TemporaryTree::create(*options.pk4);
         if (!staging) {
-            err << "Error: Unable to write \"" << *options.pk4 << "\"." << std::endl;
+            printFailure(err, "Error: Unable to write \"" + *options.pk4 + "\".", systemNote());
             return false;
         }
         root = staging->path();
@@ -252,7 +279,7 @@ bool FontConverter::exportSize(int32_t size, float glyphScale)
         outcome = commitSize(size, staged);
     fontData.close();
     if (!outcome) {
-        err << outcome.errorLine() << std::endl;
+        printFailure(err, outcome.errorLine(), outcome.noteLine());
         return false;
     }
     // The lines go out at once: a size may have hundreds of pages.
@@ -274,8 +301,13 @@ Outcome FontConverter::beginSize(int32_t size)
 
     // Everything of the size, metrics, x-offset survey and pages, is made at
     // the supersampled size; names keep the size asked for.
-    if (!fontFace->setPointSize(float(size) * float(options.supersample)))
-        return Outcome::failed("Error: Unable to set the font size.");
+    if (!fontFace->setPointSize(float(size) * float(options.supersample))) {
+        const std::vector<int32_t> bitmapSizes = fontFace->bitmapSizes();
+        return Outcome::failed("Error: Unable to set the font size.",
+                               bitmapSizes.empty() ? std::string()
+                                                   : "Note: \"" + options.fontFileName + "\" holds bitmaps of " +
+                                                         pointList(bitmapSizes) + " only.");
+    }
     if (!warnXOffsets())
         return Outcome::failed("Error: Unable to export font.");
     // The first page's name is known already; a name too long for the engine
@@ -289,8 +321,9 @@ Outcome FontConverter::beginSize(int32_t size)
     if (Outcome locked = lockOutput(outputDirectory); !locked)
         return locked;
     const std::string dataPath = outputDirectory + "/" + fontDataFileName(size);
+    errno = 0;
     if (!fontData.open(dataPath))
-        return Outcome::failed("Error: Unable to write \"" + dataPath + "\".");
+        return Outcome::failed("Error: Unable to write \"" + dataPath + "\".", systemNote());
     return Outcome::done();
 }
 
@@ -309,9 +342,10 @@ Outcome FontConverter::exportCharacters()
 // Completes the font-data file with its trailer.
 Outcome FontConverter::finishFontData(int32_t size, float glyphScale)
 {
+    errno = 0;
     fontData.writeTrailer(glyphScale, fontDataName(size));
     if (!fontData.finish())
-        return Outcome::failed("Error: Unable to write \"" + fontData.path() + "\".");
+        return Outcome::failed("Error: Unable to write \"" + fontData.path() + "\".", systemNote());
     return Outcome::done();
 }
 
@@ -352,6 +386,7 @@ Outcome FontConverter::commitSize(int32_t size, std::vector<StagedFile>& staged)
         return going;
     if (archive)
         return commitToArchive(size, staged);
+    errno = 0;
     PackageTransaction transaction;
     transaction.replace(*fontData.stagedFile());
     for (StagedFile& file : staged)
@@ -360,18 +395,20 @@ Outcome FontConverter::commitSize(int32_t size, std::vector<StagedFile>& staged)
         transaction.remove(path);
     if (transaction.commit())
         return Outcome::done();
+    const std::string note = systemNote();
     const std::string& path = transaction.failedPath();
     if (transaction.failedRemoval())
-        return Outcome::failed("Error: Unable to remove the earlier texture page \"" + path + "\".");
+        return Outcome::failed("Error: Unable to remove the earlier texture page \"" + path + "\".", note);
     if (path == fontData.path())
-        return Outcome::failed("Error: Unable to write \"" + path + "\".");
-    return Outcome::failed("Error: Unable to write texture page \"" + path + "\".");
+        return Outcome::failed("Error: Unable to write \"" + path + "\".", note);
+    return Outcome::failed("Error: Unable to write texture page \"" + path + "\".", note);
 }
 
 // With -pk4 the size's files are moved into the private staging tree and then
 // go into the archive together, with the size's stale pages taken out.
 Outcome FontConverter::commitToArchive(int32_t size, std::vector<StagedFile>& staged)
 {
+    errno = 0;
     const std::string dataPath = fontData.path();
     std::vector<PackageArchive::Entry> entries = {{entryName(dataPath), dataPath}};
     bool moved = fontData.commit();
@@ -390,7 +427,7 @@ Outcome FontConverter::commitToArchive(int32_t size, std::vector<StagedFile>& st
     };
     if (moved && archive->replace(entries, stalePage))
         return Outcome::done();
-    return Outcome::failed("Error: Unable to write \"" + archive->path() + "\".");
+    return Outcome::failed("Error: Unable to write \"" + archive->path() + "\".", systemNote());
 }
 
 // Pages of this name and size in the directories the size writes to that the
@@ -463,9 +500,11 @@ Outcome FontConverter::savePages(std::vector<StagedFile>& staged)
     auto saveFormats = [&](const TexturePage& page) {
         for (const std::string& format : options.textureFormats) {
             staged.emplace_back(filePath(format == "dds" ? ddsDirectory : outputDirectory, page.getName(), format));
+            errno = 0;
             if (!saveImageFile(pageImage, staged.back()))
                 return Outcome::failed("Error: Unable to write texture page \"" +
-                                       describeOutput(staged.back().finalPath()) + "\".");
+                                           describeOutput(staged.back().finalPath()) + "\".",
+                                       systemNote());
         }
         return Outcome::done();
     };

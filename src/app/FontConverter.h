@@ -70,7 +70,6 @@ public:
 
 private:
     bool checkPlacement();
-    bool checkRendering();
     bool placeOutput();
     bool checkName();
     Outcome commitSize(int32_t size, std::vector<StagedFile>& staged);
@@ -102,7 +101,7 @@ private:
     /// The output directories this run writes to, locked until it ends.
     DirectoryLock outputLock;
     /// The one buffer every page of the run is drawn into; blank between pages.
-    /// Made again when -pageSize is read.
+    /// Made again for the page size of the command line.
     PixelBuffer pageImage{defaultPageSize, defaultPageSize};
 };
 

@@ -261,9 +261,14 @@ TEST_F(ExportTest, FailuresPrintOneErrorLine)
         std::string err;
     };
     const std::vector<Case> cases = {
-        {{"missing.ttf"}, {}, "Error: Unable to load font missing.ttf\n"},
-        {{font(test::fixedPcfGz)}, {"Exporting fixed 12pt."}, "Error: Unable to set the font size.\n"},
-        {{font(test::dejaVuSans), "-size", "0"}, {"Exporting dejavu_sans 0pt."}, "Error: Unable to set the font size.\n"},
+        {{"missing.ttf"}, {}, "Error: Unable to load font missing.ttf\nNote: FreeType says: cannot open resource.\n"},
+        {{font(test::fixedPcfGz)},
+         {"Exporting fixed 12pt."},
+         "Error: Unable to set the font size.\nNote: \"" + font(test::fixedPcfGz) +
+             "\" holds bitmaps of 13 points only.\n"},
+        {{font(test::dejaVuSans), "-size", "0"},
+         {},
+         "Error: The size \"0\" is not a whole number of points from 1 to 8192.\n" + std::string(test::usageLine)},
         {{broken, "-size", "12"},
          {"Exporting dejavu_sans 12pt.", offsetLine(fontXOffset(test::dejaVuSans, 12))},
          unloadable + "Error: Unable to export font.\n"},
@@ -287,7 +292,7 @@ TEST_F(ExportTest, AnUnwritableDirectoryIsAnError)
     const test::RunResult result =
         run({font(test::dejaVuSans), "-size", "12", "-name", "blocked", "-noXOffsetWarnings"});
     EXPECT_EQ(result.exitStatus, -1);
-    EXPECT_EQ(result.err, "Error: Unable to write \"blocked/fontImage_12.dat\".\n");
+    EXPECT_EQ(result.err, "Error: Unable to write \"blocked/fontImage_12.dat\".\nNote: The system says: Not a directory.\n");
     EXPECT_EQ(test::readFile(work / "blocked"), std::vector<uint8_t>{1});
 }
 
@@ -319,43 +324,48 @@ TEST_F(ExportTest, HelpAndUsage)
     EXPECT_TRUE(test::listDirectory(work.path()).empty());
 }
 
-// A font named by an absolute path is converted; a second absolute path is passed over.
+// A font named by an absolute path is converted; a second absolute path is a
+// second font name, refused before anything is written.
 TEST_F(ExportTest, AnAbsoluteFontPath)
 {
     const std::string bdf = test::tinyBdf();
     ASSERT_EQ(bdf[0], '/');
-    const test::RunResult result = run({bdf, "/size", "8", "/no/such/font.ttf"});
+    const test::RunResult second = run({bdf, "/size", "8", "/no/such/font.ttf"});
+    EXPECT_EQ(second.exitStatus, -1);
+    EXPECT_EQ(second.err, "Error: Unknown argument - \"/no/such/font.ttf\".\n" + std::string(test::usageLine));
+    EXPECT_TRUE(test::listDirectory(work.path()).empty());
+    const test::RunResult result = run({bdf, "/size", "8"});
     EXPECT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_EQ(result.err, test::missingSizeWarnings("tiny_test", {12, 24, 48}));
     EXPECT_EQ(test::listDirectory(work / "tiny_test"),
               (std::vector<std::string>{DirectoryLock::fileName, "fontImage_8.dat", "tiny_test_0_8.tga"}));
 }
 
+// An option's mistake ends the run before anything is written; a warning does not.
 TEST_F(ExportTest, OptionMessagesAndTheRunThatFollows)
 {
     const std::string bdf = font(test::tinyBdf());
     const std::string lacks = test::missingSizeWarnings("tiny_test", {12, 24, 48});
-    const std::string noFix =
-        "Error: no fix type specified after -xOffsetFix argument.  Expected: none, glyph, or font.\n" + lacks;
+    const std::string usage = test::usageLine;
     struct Case {
         std::vector<std::string> arguments;
         int exitStatus;
         std::string err;
     };
     const std::vector<Case> cases = {
-        {{bdf, "-size", "8", "-xOffsetFix"}, 0, noFix},
+        {{bdf, "-size", "8", "-xOffsetFix"},
+         -1, "Error: no fix type specified after -xOffsetFix argument.  Expected: none, glyph, or font.\n" + usage},
         {{bdf, "-size", "8", "-xOffsetFix", "centre"},
-         0, "Error: unrecognised fix type specified after -xOffsetFix argument.  Expected: none, glyph, or font.\n" + lacks},
+         -1, "Error: unrecognised fix type specified after -xOffsetFix argument.  Expected: none, glyph, or font.\n" +
+                 usage},
         {{bdf, "-size", "8", "-textureFormat"},
-         0, "Error: no format specified after -textureFormat argument.  String expected.\n" + lacks},
-        {{bdf, "-size", "8", "-name"}, 0, "Error: no name specified after -name argument.  String expected.\n" + lacks},
+         -1, "Error: no format specified after -textureFormat argument.  String expected.\n" + usage},
+        {{bdf, "-size", "8", "-name"}, -1, "Error: no name specified after -name argument.  String expected.\n" + usage},
+        {{bdf, "-size"}, -1, "Error: no size specified after -size argument.  Integer expected.\n" + usage},
+        {{}, -1, "Error: No font file name specified.\n" + usage},
         {{bdf, "-size", "8", "-TextureFormat", "PNG"},
          0, "Warning: non-standard or unrecognised texture format \"png\". Expected formats are \"tga\" and "
             "\"dds\".\n" + lacks},
-        {{bdf, "-size"},
-         -1, "Error: no size specified after -size argument.  Integer expected.\nError: Unable to set the font size.\n"},
-        {{}, -1,
-         std::string("Error: No font file name specified.\n") + test::usageLine},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.empty() ? "no arguments" : c.arguments.back());
