@@ -81,6 +81,7 @@ bool FontConverter::init(int argc, const char* const* argv)
     pageImage = PixelBuffer(options.pageSize, options.pageSize);
     if (!checkTextureFormats())
         return false;
+    completeTextureFormats();
     std::unique_ptr<CodePage> codePage;
     if (!openCodePage(codePage))
         return false;
@@ -149,6 +150,7 @@ bool FontConverter::placeOutput()
     } else {
         outputDirectory = options.name;
         ddsDirectory = options.name;
+        warnDdsBeside();
         return true;
     }
     if (!root.empty() && root.back() != '/')
@@ -188,6 +190,17 @@ bool FontConverter::checkTextureFormats()
         }
     }
     return true;
+}
+
+// The engine loads every page as .tga when precompressed textures are off (a
+// setting players change) or the card lacks S3TC, and then draws its default
+// image for a page that has only a .dds file: a .dds page never goes alone.
+void FontConverter::completeTextureFormats()
+{
+    if (!writesFormat("dds") || writesFormat("tga"))
+        return;
+    err << "Warning: The engine needs the .tga page beside each .dds page; writing both." << std::endl;
+    options.textureFormats.insert(options.textureFormats.begin(), "tga");
 }
 
 // Builds the code page that -codePage names; leaves `codePage` null without the option.
@@ -474,7 +487,25 @@ std::vector<std::string> FontConverter::pageDirectories() const
 
 bool FontConverter::writesDds() const
 {
-    return std::find(options.textureFormats.begin(), options.textureFormats.end(), "dds") != options.textureFormats.end();
+    return writesFormat("dds");
+}
+
+bool FontConverter::writesFormat(const std::string& format) const
+{
+    return std::find(options.textureFormats.begin(), options.textureFormats.end(), format) !=
+           options.textureFormats.end();
+}
+
+// In a plain folder the .dds pages lie beside the .tga pages, where the engine
+// never looks for them; said once, with the path it reads instead.
+void FontConverter::warnDdsBeside() const
+{
+    if (!writesDds())
+        return;
+    const int32_t smallest = *std::min_element(options.sizes.begin(), options.sizes.end());
+    err << "Warning: The engine reads .dds pages only from dds/<image path>.dds, such as dds/fonts/" << options.language
+        << "/" << options.name << "/" << pageName(options.name, 0, smallest)
+        << ".dds, never beside the .tga pages; -modDir or -pk4 put them there." << std::endl;
 }
 
 // A path of the output as the run's lines show it: the path itself, or for an

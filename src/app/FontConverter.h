@@ -91,6 +91,9 @@ private:
     std::vector<std::string> stalePages(const std::vector<StagedFile>& staged) const;
     std::vector<std::string> pageDirectories() const;
     bool writesDds() const;
+    bool writesFormat(const std::string& format) const;
+    void completeTextureFormats();
+    void warnDdsBeside() const;
 
     std::ostream& out;
     std::ostream& err;

@@ -202,9 +202,9 @@ TEST_F(BadInputTest, EveryBadInputIsRefusedWithOneErrorAndLeavesTheEarlierPackag
 // (RLIMIT_FSIZE), which makes the converter's writes fail the same way.
 class SmallDisk {
 public:
-    SmallDisk(const std::string& directory) : path(directory)
+    SmallDisk(const std::string& directory, const std::string& size = "512k") : path(directory), sizeOption("size=" + size)
     {
-        mounted = mount("tmpfs", path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=512k") == 0;
+        mounted = mount("tmpfs", path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, sizeOption.c_str()) == 0;
     }
     ~SmallDisk()
     {
@@ -229,6 +229,7 @@ public:
     }
 
     const std::string path;
+    const std::string sizeOption;
     bool mounted = false;
 };
 
@@ -259,13 +260,15 @@ TEST_F(BadInputTest, AFullDiskWhileAFileIsWrittenLeavesTheEarlierPackage)
 TEST_F(BadInputTest, AnArchiveThatCannotBeWrittenStaysAsItWas)
 {
     test::TemporaryDirectory directory;
-    const SmallDisk disk(directory.path());
+    const SmallDisk disk(directory.path(), "2m");
     const std::vector<std::string> arguments = {font(test::dejaVuSans, disk.path), "-size", "12", "-name", package,
-                                                "-textureFormat", "dds", "-pk4", "mod.pk4", "-noXOffsetWarnings"};
+                                                "-textureFormat", "tga", "-textureFormat", "dds", "-pk4", "mod.pk4",
+                                                "-noXOffsetWarnings"};
     // An earlier archive with a large entry of its own: the new archive is then
-    // larger than any file the run stages (the dds page, 87 KiB) and does not
-    // fit in 120 KiB, where the staged files do.
-    std::vector<uint8_t> noise(150 * 1024);
+    // larger than the files the run stages together (the tga page, 256 KiB,
+    // the dds page, 87 KiB, the font-data file) and does not fit in 580 KiB,
+    // where they do.
+    std::vector<uint8_t> noise(600 * 1024);
     std::mt19937 random(7);
     for (uint8_t& byte : noise)
         byte = uint8_t(random());
@@ -274,13 +277,13 @@ TEST_F(BadInputTest, AnArchiveThatCannotBeWrittenStaysAsItWas)
     ASSERT_TRUE(archive.replace({{"sounds/noise.bin", disk.path + "/noise.bin"}}, [](const std::string&) { return false; }));
     fs::remove(disk.path + "/noise.bin");
     const Snapshot before = snapshot(disk.path);
-    expectRefused(disk.run(arguments, 120 * 1024), "Error: Unable to write \"mod.pk4\".", disk.path, before,
+    expectRefused(disk.run(arguments, 580 * 1024), "Error: Unable to write \"mod.pk4\".", disk.path, before,
                   {std::string("Note: The system says: ") + (disk.mounted ? "No space left on device." : "File too large.")});
 
     // Read-only: a read-only mount where the test may mount, else the mode bits
     // (which root passes over, so that case needs the mount).
     const bool readOnly = disk.mounted ? mount("tmpfs", disk.path.c_str(), "tmpfs",
-                                               MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, "size=512k") == 0
+                                               MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, disk.sizeOption.c_str()) == 0
                                        : geteuid() != 0 && chmod(disk.path.c_str(), 0555) == 0;
     if (!readOnly)
         GTEST_SKIP() << "no way to make a read-only directory here";
@@ -422,7 +425,8 @@ TEST_F(BadInputTest, StalePagesAndLeftoverTemporariesGoWithTheSize)
             EXPECT_TRUE(test::exists(work / path)) << path;
         EXPECT_EQ(hiddenEntries(work.path()), std::vector<std::string>{work / "p/.notes.txt"});
     };
-    // DDS pages of another font replace the ten TGA pages, and TGA pages the DDS ones.
+    // DDS pages of another font, which come with their TGA pages, replace the
+    // ten TGA pages, and TGA pages alone the DDS ones.
     const std::vector<std::string> dds = {nimbus, "-size", "48", "-name", "p", "-textureFormat", "dds"};
     ASSERT_EQ(test::runConverter(dds, work.path()).exitStatus, 0);
     expectPackageOf(dds);
