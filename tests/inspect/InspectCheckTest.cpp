@@ -44,6 +44,14 @@ size_t field(int code, size_t offsetInRecord)
 // Record offsets of the fields the damage cases touch.
 const size_t heightAt = 0, imageHeightAt = 24, sAt = 28, tAt = 32, s2At = 36, t2At = 40, glyphAt = 44;
 
+bool hasLineWith(const std::string& output, const std::string& part, const std::string& otherPart)
+{
+    for (const std::string& line : splitLines(output))
+        if (line.find(part) != std::string::npos && line.find(otherPart) != std::string::npos)
+            return true;
+    return false;
+}
+
 TEST_F(InspectCheckTest, APackageMadeByTheConverterPasses)
 {
     const RunResult result = inspect({"dejavu_sans"});
@@ -72,7 +80,16 @@ TEST_F(InspectCheckTest, APackageMadeByTheConverterPasses)
                   std::string::npos)
             << text;
     }
-    EXPECT_NE(result.out.find("code 255"), std::string::npos) << "DejaVu Sans has a visible y-diaeresis at 255";
+    // DejaVu Sans has a visible y-diaeresis at 255: the note shows it as Latin-1
+    // has it, or as the code page given has it; then how a GUI names the font.
+    const std::string lastCode = "  Note: code 255 \"\xC3\xBF\" (\\255) holds a visible glyph, but the engine's default "
+                                 "renderer never draws code 255.";
+    EXPECT_TRUE(hasLineWith(result.out, lastCode, "")) << result.out;
+    const std::string verdict = "No problems found.\nUse it in a GUI with: font \"fonts/dejavu_sans\"\n";
+    EXPECT_EQ(result.out.substr(result.out.size() - std::min(result.out.size(), verdict.size())), verdict);
+    const RunResult cyrillic = inspect({"--code-page", "CP1251", "dejavu_sans/"});
+    EXPECT_TRUE(hasLineWith(cyrillic.out, "  Note: code 255 \"\xD1\x8F\" (\\255)", "")) << cyrillic.out;
+    EXPECT_EQ(cyrillic.out.substr(cyrillic.out.size() - std::min(cyrillic.out.size(), verdict.size())), verdict);
 }
 
 // Each case damages a copy of the package in one way; the check must exit 1
@@ -83,14 +100,6 @@ struct Damage {
     std::string expected;     ///< the start of the problem line, or a part of it
     std::string alsoExpected; ///< another part of the same line, or ""
 };
-
-bool hasLineWith(const std::string& output, const std::string& part, const std::string& otherPart)
-{
-    for (const std::string& line : splitLines(output))
-        if (line.find(part) != std::string::npos && line.find(otherPart) != std::string::npos)
-            return true;
-    return false;
-}
 
 // Packages whose glyphs were rendered n times larger on larger pages pass, and
 // the summary names n and the page size of every size.
@@ -241,6 +250,15 @@ TEST_F(InspectCheckTest, AFontInAModFolderOrArchiveIsCheckedWhereTheEngineFindsI
         EXPECT_EQ(result.exitStatus, 0) << result.out << result.err;
         EXPECT_NE(result.out.find("No problems found."), std::string::npos) << result.out;
         EXPECT_EQ(result.out.find("Note: 14 .dds pages"), std::string::npos) << "they are where the engine reads them";
+        EXPECT_NE(result.out.find("No problems found.\nUse it in a GUI with: font \"fonts/dejavu_sans\"\n"),
+                  std::string::npos)
+            << result.out;
+        // An archive's files are named by the archive and the entry, not where they were read.
+        const RunResult json = inspect({target, "--font", "dejavu_sans", "--language", "russian", "--json"});
+        EXPECT_EQ(json.exitStatus, 0);
+        const std::string directory = place == "-modDir" ? "mod/fonts/russian/dejavu_sans"
+                                                         : "mod.pk4:fonts/russian/dejavu_sans/";
+        EXPECT_EQ(json.out.rfind("{\n  \"directory\": \"" + directory + "\",\n", 0), 0u) << json.out.substr(0, 200);
         const RunResult elsewhere = inspect({target, "--font", "dejavu_sans"});
         EXPECT_EQ(elsewhere.exitStatus, 1) << "not in fonts/english";
     }
@@ -275,8 +293,12 @@ TEST_F(InspectCheckTest, DumpShowsTheCharactersOfACodePage)
     EXPECT_EQ(cyrillic.at(0xC0), "\xD0\x90");
     EXPECT_EQ(cyrillic.at(0xFF), "\xD1\x8F");
     EXPECT_EQ(cyrillic.at('A'), "A");
+    // Latin-1 without a code page.
     const std::map<int, std::string> plain = characters({"--dump", "dejavu_sans"});
     EXPECT_EQ(plain.at('A'), "A");
+    EXPECT_EQ(plain.at(0xC0), "\xC3\x80");
+    EXPECT_EQ(plain.at(0xE9), "\xC3\xA9");
+    EXPECT_EQ(plain.at(0xFF), "\xC3\xBF");
 
     const RunResult unknown = inspect({"--dump", "--code-page", "UTF-8", "dejavu_sans"});
     EXPECT_EQ(unknown.exitStatus, 2);

@@ -42,7 +42,7 @@ bool locateFont(const std::string& modFolderOrArchive, const std::string& font, 
     }
     location.directory = location.extracted->path() + "/" + fonts;
     location.ddsDirectory = location.extracted->path() + "/" + dds;
-    location.label = archive.describe(fonts);
+    location.label = archive.describe(fonts + "/");
     return true;
 }
 

@@ -157,7 +157,7 @@ int main(int argc, char** argv)
     if (check || !anyOutput) {
         glyphkiln::PackageCheck checker(package);
         fine = checker.run() && fine;
-        checker.print(std::cout);
+        checker.print(std::cout, codePage.get());
     }
     if (dump)
         fine = glyphkiln::printRecordTable(package, std::cout, codePage.get()) && fine;
