@@ -259,9 +259,27 @@ TEST_F(InspectCheckTest, AFontInAModFolderOrArchiveIsCheckedWhereTheEngineFindsI
         const std::string directory = place == "-modDir" ? "mod/fonts/russian/dejavu_sans"
                                                          : "mod.pk4:fonts/russian/dejavu_sans/";
         EXPECT_EQ(json.out.rfind("{\n  \"directory\": \"" + directory + "\",\n", 0), 0u) << json.out.substr(0, 200);
-        const RunResult elsewhere = inspect({target, "--font", "dejavu_sans"});
-        EXPECT_EQ(elsewhere.exitStatus, 1) << "not in fonts/english";
+        // Without --font, or with one the folder or archive does not hold (here
+        // not in fonts/english), the fonts it holds are listed: a usage error.
+        const std::string listing = "; the fonts there:\n  fonts/russian/dejavu_sans\n";
+        const std::vector<std::pair<std::vector<std::string>, std::string>> unmatched = {
+            {{target}, "Error: Name one font of \"" + target + "\" with --font <name> [--language <language>]"},
+            {{target, "--font", "dejavu_sans"}, "Error: \"" + target + "\" holds no font fonts/english/dejavu_sans"},
+            {{target, "--font", "dejavu", "--language", "russian"},
+             "Error: \"" + target + "\" holds no font fonts/russian/dejavu"},
+        };
+        for (const auto& [arguments, error] : unmatched) {
+            SCOPED_TRACE(testing::PrintToString(arguments));
+            const RunResult listed = inspect(arguments);
+            EXPECT_EQ(listed.exitStatus, 2);
+            EXPECT_EQ(listed.err, error + listing);
+            EXPECT_EQ(listed.out, "");
+        }
     }
+    writeFile(work / "not-a-zip.pk4", {'P', 'K'});
+    const RunResult unreadable = inspect({"not-a-zip.pk4"});
+    EXPECT_EQ(unreadable.exitStatus, 2);
+    EXPECT_EQ(unreadable.err, "Error: \"not-a-zip.pk4\" is not a readable zip archive.\n");
     // The .dds page that is checked is the one at the engine's path.
     writeFile(work / "mod/dds/fonts/russian/dejavu_sans/dejavu_sans_0_12.dds", {'D', 'D', 'S'});
     const RunResult damaged = inspect({"mod", "--font", "dejavu_sans", "--language", "russian"});

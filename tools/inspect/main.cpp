@@ -6,6 +6,7 @@
 #include "PreviewPicture.h"
 #include "PreviewText.h"
 #include "TextRenderer.h"
+#include "format/EngineNames.h"
 #include "output/ImageFile.h"
 
 #include <CLI/CLI.hpp>
@@ -141,14 +142,18 @@ int main(int argc, char** argv)
         !glyphkiln::encodePreviewText(withLineBreaks(text), codePage.get(), previewText, std::cerr))
         return exitUsage;
 
+    // A mod folder or an archive (what --font is for) without the font asked
+    // for, or without --font at all: the fonts it holds are listed to choose from.
+    const bool modFolder = std::filesystem::is_directory(directory + "/fonts") &&
+                           !std::filesystem::exists(directory + "/" + glyphkiln::fontDataFileName(12));
+    const bool wholeMod = !font.empty() || !std::filesystem::is_directory(directory) || modFolder;
+    if (wholeMod && (font.empty() || !glyphkiln::holdsFont(directory, font, language))) {
+        glyphkiln::listFonts(directory, font, language, std::cerr);
+        return exitUsage;
+    }
     glyphkiln::FontLocation location{directory, directory, directory, nullptr};
     if (!font.empty() && !glyphkiln::locateFont(directory, font, language, location, std::cerr))
         return exitProblems;
-    if (font.empty() && !std::filesystem::is_directory(directory)) {
-        std::cerr << "Error: " << directory << " is not a package directory; give --font <name> for a mod folder "
-                  << "or a .pk4 archive." << std::endl;
-        return exitUsage;
-    }
 
     glyphkiln::startImageLibrary();
     glyphkiln::FontPackage package(location.directory, location.ddsDirectory, location.label);
