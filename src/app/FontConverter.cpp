@@ -5,6 +5,7 @@
 #include "../format/EngineNames.h"
 #include "../format/FontDataLayout.h"
 #include "../output/DirectoryListing.h"
+#include "../output/FileWrite.h"
 #include "../output/ImageFile.h"
 #include "../output/PackageTransaction.h"
 #include "CommitPause.h"
@@ -66,7 +67,8 @@ std::string pointList(const std::vector<int32_t>& sizes)
 
 } // namespace
 
-FontConverter::FontConverter(std::ostream& outStream, std::ostream& errStream) : out(outStream), err(errStream)
+FontConverter::FontConverter(std::ostream& outStream, std::ostream& errStream)
+    : out(outStream), err(errStream), progress(errStream, &errStream == &std::cerr && standardErrorIsTerminal())
 {
     out << programName << " " << programVersion << "." << std::endl;
     out << "Converts fonts into bitmap fonts for the Doom 3 engine." << std::endl;
@@ -285,12 +287,15 @@ bool FontConverter::exportSize(int32_t size, float glyphScale)
     if (outcome)
         outcome = exportCharacters();
     if (outcome)
+        noteBigSize();
+    if (outcome)
         outcome = finishFontData(size, glyphScale);
     if (outcome)
         outcome = savePages(staged);
     if (outcome)
         outcome = commitSize(size, staged);
     fontData.close();
+    progress.erase();
     if (!outcome) {
         printFailure(err, outcome.errorLine(), outcome.noteLine());
         return false;
@@ -311,6 +316,8 @@ Outcome FontConverter::beginSize(int32_t size)
     pages.clear();
     pageGlyphs.clear();
     exportingSize = size;
+    oversizedGlyphs = 0;
+    pageSizeForOversized = 0;
 
     // Everything of the size, metrics, x-offset survey and pages, is made at
     // the supersampled size; names keep the size asked for.
@@ -337,6 +344,7 @@ Outcome FontConverter::beginSize(int32_t size)
     errno = 0;
     if (!fontData.open(dataPath))
         return Outcome::failed("Error: Unable to write \"" + dataPath + "\".", systemNote());
+    progress.start(size);
     return Outcome::done();
 }
 
@@ -348,6 +356,7 @@ Outcome FontConverter::exportCharacters()
             return going;
         if (Outcome exported = exportCharacter(code); !exported)
             return exported;
+        progress.update(glyphToCharacter.size(), 0, 0);
     }
     return Outcome::done();
 }
@@ -542,6 +551,7 @@ Outcome FontConverter::savePages(std::vector<StagedFile>& staged)
     for (size_t i = 0; i < pages.size(); ++i) {
         if (Outcome going = stopCheck(); !going)
             return going;
+        progress.update(glyphToCharacter.size(), i, pages.size());
         int32_t failedCode = 0;
         const bool drawn = pageGlyphs[i].draw(pageImage, failedCode);
         pageImage.setBlankRowsFrom(pages[i].firstUnusedRow());
@@ -576,6 +586,8 @@ Outcome FontConverter::exportCharacter(int32_t code)
     size_t chosen = fitsAPage ? 0 : pages.size();
     while (chosen < pages.size() && !pages[chosen].fits(bounds))
         ++chosen;
+    if (!fitsAPage)
+        noteOversized(bounds);
     if (chosen == pages.size()) {
         std::string newName = pageName(options.name, int32_t(pages.size()), exportingSize);
         if (Outcome fits = shaderNameFits(newName); !fits)
@@ -593,6 +605,41 @@ Outcome FontConverter::exportCharacter(int32_t code)
     fillGlyphRecord(record, *glyph, placed, pages[chosen]);
     fontData.writeGlyphRecord(record);
     return Outcome::done();
+}
+
+// Counts a glyph too large for the run's pages and the page size that would hold it.
+void FontConverter::noteOversized(const Rect& bounds)
+{
+    const auto fits = std::find_if(std::begin(pageSizes), std::end(pageSizes),
+                                   [&](int32_t side) { return TexturePage::fitsBlankPage(bounds, side); });
+    if (oversizedGlyphs == 0 || pageSizeForOversized > 0)
+        pageSizeForOversized = fits == std::end(pageSizes) ? 0 : std::max(pageSizeForOversized, *fits);
+    ++oversizedGlyphs;
+}
+
+// Says, once all glyphs of the size are placed and before its pages are drawn,
+// what makes the size big: glyphs that get blank pages of their own, and
+// pages that will take much room.
+void FontConverter::noteBigSize()
+{
+    if (oversizedGlyphs > 0) {
+        progress.erase();
+        err << "Note: " << oversizedGlyphs << (oversizedGlyphs == 1 ? " glyph of " : " glyphs of ") << exportingSize
+            << (oversizedGlyphs == 1 ? " points does" : " points do") << " not fit a " << options.pageSize
+            << "-pixel page";
+        if (pageSizeForOversized > 0)
+            err << "; -pageSize " << pageSizeForOversized << (oversizedGlyphs == 1 ? " holds it" : " holds them");
+        err << "." << std::endl;
+    }
+    const size_t megabyte = 1 << 20;
+    size_t bytes = 0;
+    for (const std::string& format : options.textureFormats)
+        bytes += pageFileBytes(format, options.pageSize) * pages.size();
+    if (bytes > 256 * megabyte) {
+        progress.erase();
+        err << "Note: " << exportingSize << " points will write about " << (bytes + megabyte / 2) / megabyte
+            << " MB of pages." << std::endl;
+    }
 }
 
 void FontConverter::fillGlyphRecord(GlyphRecord& record, const RenderedGlyph& glyph, const Rect& placed,

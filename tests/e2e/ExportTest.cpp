@@ -1,14 +1,18 @@
 #include "DdsDecoder.h"
+#include "HugeBoxFont.h"
 #include "Package.h"
 #include "format/CharacterText.h"
 #include "glyph/FontEngine.h"
 #include "output/DirectoryLock.h"
+#include "output/TgaWriter.h"
+#include "atlas/TexturePage.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 
 namespace glyphkiln {
@@ -339,6 +343,71 @@ TEST_F(ExportTest, AnAbsoluteFontPath)
     EXPECT_EQ(result.err, test::missingSizeWarnings("tiny_test", {12, 24, 48}));
     EXPECT_EQ(test::listDirectory(work / "tiny_test"),
               (std::vector<std::string>{DirectoryLock::fileName, "fontImage_8.dat", "tiny_test_0_8.tga"}));
+}
+
+// The distinct glyphs of codes 0 to 255 at a size, without x-offset fix, too
+// large for a page of `pageSize`, found with the library itself.
+int32_t glyphsLargerThanAPage(const std::string& path, int32_t size, int32_t pageSize)
+{
+    FontEngine engine;
+    auto face = engine.openFace(path);
+    face->setPointSize(float(size));
+    face->setLargestBitmap(TexturePage::largestGlyphSide(pageSize));
+    std::set<uint32_t> seen;
+    int32_t count = 0;
+    for (int32_t code = 0; code < 256; ++code) {
+        const uint32_t index = face->getGlyphIndex(code);
+        if (!seen.insert(index).second)
+            continue;
+        const auto glyph = face->renderGlyph(index, XOffsetFix::none);
+        count += glyph && !TexturePage::fitsBlankPage(glyph->bounds(), pageSize);
+    }
+    return count;
+}
+
+// A size with glyphs too large for its pages, or with pages that take much
+// room, says so in one note each before its pages are drawn; the progress line
+// never reaches a standard error that is not a terminal.
+TEST_F(ExportTest, BigJobsSayWhatMakesThemBig)
+{
+    test::writeFile(work / "huge.ttf", test::hugeBoxFont());
+    const test::RunResult huge =
+        run({"huge.ttf", "-size", "12", "-name", "huge", "-xOffsetFix", "none", "-noXOffsetWarnings"});
+    ASSERT_EQ(huge.exitStatus, 0) << huge.err;
+    const int32_t hugeGlyphs = glyphsLargerThanAPage(work / "huge.ttf", 12, 2048);
+    EXPECT_GE(hugeGlyphs, 2) << "A and B fit no page";
+    EXPECT_EQ(test::splitLines(huge.err).at(0),
+              "Note: " + std::to_string(hugeGlyphs) + " glyphs of 12 points do not fit a 256-pixel page.");
+
+    const std::vector<std::string> large = {font(test::dejaVuSans), "-size", "300", "-xOffsetFix", "none",
+                                            "-noXOffsetWarnings"};
+    std::vector<std::string> onSmallPages = large, onLargerPages = large;
+    onSmallPages.insert(onSmallPages.end(), {"-name", "small"});
+    onLargerPages.insert(onLargerPages.end(), {"-name", "larger", "-pageSize", "512"});
+    const test::RunResult small = run(onSmallPages);
+    ASSERT_EQ(small.exitStatus, 0) << small.err;
+    const int32_t tooLarge = glyphsLargerThanAPage(test::dejaVuSans, 300, 256);
+    EXPECT_GT(tooLarge, 1);
+    EXPECT_EQ(glyphsLargerThanAPage(test::dejaVuSans, 300, 512), 0);
+    EXPECT_EQ(test::splitLines(small.err).at(0),
+              "Note: " + std::to_string(tooLarge) +
+                  " glyphs of 300 points do not fit a 256-pixel page; -pageSize 512 holds them.");
+    const test::RunResult fitted = run(onLargerPages);
+    ASSERT_EQ(fitted.exitStatus, 0) << fitted.err;
+    EXPECT_EQ(fitted.err.find("Note:"), std::string::npos) << fitted.err;
+
+    const test::RunResult big = run({font(test::dejaVuSans), "-size", "170", "-supersample", "4", "-pageSize", "2048",
+                                     "-name", "big", "-noXOffsetWarnings"});
+    ASSERT_EQ(big.exitStatus, 0) << big.err;
+    const int pages = pageCount("big", 170);
+    const size_t megabytes = (size_t(pages) * tgaFileBytes(2048) + (1 << 19)) >> 20;
+    EXPECT_GT(megabytes, 256u);
+    EXPECT_EQ(test::splitLines(big.err).at(0),
+              "Note: 170 points will write about " + std::to_string(megabytes) + " MB of pages.");
+    std::filesystem::remove_all(work / "big");
+
+    for (const test::RunResult* result : {&huge, &small, &fitted, &big})
+        EXPECT_EQ(result->err.find('\r'), std::string::npos);
 }
 
 // An option's mistake ends the run before anything is written; a warning does not.
