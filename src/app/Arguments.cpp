@@ -31,12 +31,13 @@ std::string givenValue(const std::string& value)
 struct OptionHelp {
     const char* name;         // as typed, with its leading "-"
     const char* placeholder;  // what the value is; empty for an option without one
-    const char* description;
+    std::string description;
     bool inUsageLine;
 };
 
 const OptionHelp optionHelp[] = {
-    {"-size", "point size", "a size to export; repeatable (default: 12, 24, 48)", true},
+    {"-size", "point size",
+     "a size to export, 1 to " + std::to_string(largestPointSize) + "; repeatable (default: 12, 24, 48)", true},
     {"-xOffsetFix", "fix type", "none, glyph or font (default): the x-offset fix", true},
     {"-textureFormat", "format", "a page format, tga (default) or dds; repeatable", true},
     {"-noXOffsetWarnings", "", "leaves out the x-offset line of each size", true},

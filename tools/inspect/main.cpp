@@ -84,7 +84,7 @@ int main(int argc, char** argv)
     std::string language = "english";
     app.add_option("package", directory,
                    "The package directory the converter wrote (e.g. demo/dejavu_sans), or with --font a mod "
-                   "folder or a .pk4 archive")
+                   "folder or a .pk4 archive; without --font their fonts are listed")
         ->required()
         ->check(CLI::ExistingPath);
     app.add_option("--font", font,
