@@ -82,6 +82,7 @@ bool acceptsSize(const std::string& value, std::ostream& err)
     return false;
 }
 
+// The -xOffsetFix values, in the order of XOffsetFix's values.
 const char* const fixTypes[] = {"none", "glyph", "font"};
 
 bool acceptsFixType(const std::string& value, std::ostream& err)
