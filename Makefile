@@ -3,8 +3,10 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 DEMO_FONT ?= /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
-# `make install` puts the tools in $(DESTDIR)$(PREFIX)/bin and their manual
-# pages in $(DESTDIR)$(PREFIX)/share/man/man1.
+# `make install` puts the tools, stripped, in $(DESTDIR)$(PREFIX)/bin and their
+# manual pages in $(DESTDIR)$(PREFIX)/share/man/man1; `make uninstall` with the
+# same DESTDIR removes exactly the files the last install wrote, as listed in
+# its manifest.
 PREFIX ?= /usr/local
 DESTDIR ?=
 
@@ -29,7 +31,7 @@ FUZZ_SEEDS = /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf \
 	/usr/share/fonts/X11/misc/6x13-ISO8859-1.pcf.gz \
 	/usr/share/fonts/X11/misc/micro.pcf.gz
 
-.PHONY: setup configure build tools test test-sanitize fuzz demo install clean
+.PHONY: setup configure build tools test test-sanitize fuzz demo install uninstall clean
 
 setup:
 	@bash scripts/setup
@@ -48,7 +50,10 @@ tools: configure
 # The three tools, for the installation.
 install: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target glyphkiln glyphkiln-inspect glyphkiln-edit
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)" --strip
+
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake -DMANIFEST="$(BUILD_DIR)/install_manifest.txt" -P scripts/uninstall.cmake
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)

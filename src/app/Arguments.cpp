@@ -4,7 +4,6 @@
 #include "../format/EngineNames.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdlib>
 #include <iterator>
 
@@ -12,23 +11,19 @@ namespace glyphkiln {
 
 namespace {
 
-// The leading integer of a value, as atoi reads it, kept inside the int range.
-int32_t leadingInteger(const std::string& text)
-{
-    const long value = std::strtol(text.c_str(), nullptr, 10);
-    if (value > INT_MAX)
-        return INT_MAX;
-    if (value < INT_MIN)
-        return INT_MIN;
-    return int32_t(value);
-}
-
-// A value that is a decimal number and nothing else; 0 for anything else.
+// A value that is a decimal number and nothing else, no sign, at most nine
+// digits; -1 for anything else.
 int32_t wholeNumber(const std::string& text)
 {
     if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
-        return 0;
+        return -1;
     return int32_t(std::strtol(text.c_str(), nullptr, 10));
+}
+
+// What the user gave, for a message; nothing when the value was missing.
+std::string givenValue(const std::string& value)
+{
+    return value.empty() ? "" : ", not \"" + value + "\"";
 }
 
 // One help line per option. Those marked for the usage line make it up, in
@@ -36,12 +31,13 @@ int32_t wholeNumber(const std::string& text)
 struct OptionHelp {
     const char* name;         // as typed, with its leading "-"
     const char* placeholder;  // what the value is; empty for an option without one
-    const char* description;
+    std::string description;
     bool inUsageLine;
 };
 
 const OptionHelp optionHelp[] = {
-    {"-size", "point size", "a size to export; repeatable (default: 12, 24, 48)", true},
+    {"-size", "point size",
+     "a size to export, 1 to " + std::to_string(largestPointSize) + "; repeatable (default: 12, 24, 48)", true},
     {"-xOffsetFix", "fix type", "none, glyph or font (default): the x-offset fix", true},
     {"-textureFormat", "format", "a page format, tga (default) or dds; repeatable", true},
     {"-noXOffsetWarnings", "", "leaves out the x-offset line of each size", true},
@@ -67,27 +63,42 @@ std::string optionSynopsis(const OptionHelp& option)
 }
 
 // An option that takes the next argument as its value: its names, the line
-// printed when no argument follows (none: the value is then empty, and the
-// option's own check refuses it), and what the value sets.
+// printed when no argument follows (none: the value is then empty, and
+// `accepts` refuses it), what the value sets, and the check a value must pass
+// first (none: every value is taken). A refused value ends the parse.
 struct ValueOption {
     std::vector<const char*> names;
     const char* missing;
     void (*take)(ConverterOptions& options, const std::string& value, std::ostream& err);
+    bool (*accepts)(const std::string& value, std::ostream& err) = nullptr;
 };
 
-void takeFixType(ConverterOptions& options, const std::string& given, std::ostream& err)
+bool acceptsSize(const std::string& value, std::ostream& err)
 {
-    const std::string value = toLower(given);
-    if (value == "none")
-        options.xOffsetFix = XOffsetFix::none;
-    else if (value == "glyph")
-        options.xOffsetFix = XOffsetFix::glyph;
-    else if (value == "font")
-        options.xOffsetFix = XOffsetFix::font;
-    else
-        err << "Error: unrecognised fix type specified after -xOffsetFix argument.  "
-               "Expected: none, glyph, or font."
-            << std::endl;
+    const int32_t size = wholeNumber(value);
+    if (size >= 1 && size <= largestPointSize)
+        return true;
+    err << "Error: The size \"" << value << "\" is not a whole number of points from 1 to " << largestPointSize << "."
+        << std::endl;
+    return false;
+}
+
+// The -xOffsetFix values, in the order of XOffsetFix's values.
+const char* const fixTypes[] = {"none", "glyph", "font"};
+
+bool acceptsFixType(const std::string& value, std::ostream& err)
+{
+    if (std::find(std::begin(fixTypes), std::end(fixTypes), toLower(value)) != std::end(fixTypes))
+        return true;
+    err << "Error: unrecognised fix type specified after -xOffsetFix argument.  Expected: none, glyph, or font."
+        << std::endl;
+    return false;
+}
+
+void takeFixType(ConverterOptions& options, const std::string& value, std::ostream&)
+{
+    const auto fix = std::find(std::begin(fixTypes), std::end(fixTypes), toLower(value));
+    options.xOffsetFix = XOffsetFix(fix - std::begin(fixTypes));
 }
 
 void takeTextureFormat(ConverterOptions& options, const std::string& given, std::ostream& err)
@@ -99,14 +110,37 @@ void takeTextureFormat(ConverterOptions& options, const std::string& given, std:
     options.textureFormats.push_back(value);
 }
 
+bool acceptsSupersample(const std::string& value, std::ostream& err)
+{
+    const int32_t factor = wholeNumber(value);
+    if (factor >= 1 && factor <= maxSupersample)
+        return true;
+    err << "Error: -supersample takes a whole number from 1 to " << maxSupersample << givenValue(value) << "."
+        << std::endl;
+    return false;
+}
+
+bool acceptsPageSize(const std::string& value, std::ostream& err)
+{
+    if (isPageSize(wholeNumber(value)))
+        return true;
+    err << "Error: -pageSize takes";
+    for (size_t i = 0; i < std::size(pageSizes); ++i)
+        err << (i == 0 ? " " : i + 1 == std::size(pageSizes) ? " or " : ", ") << pageSizes[i];
+    err << givenValue(value) << "." << std::endl;
+    return false;
+}
+
 const std::vector<ValueOption>& valueOptions()
 {
     static const std::vector<ValueOption> table = {
         {{"size"}, "Error: no size specified after -size argument.  Integer expected.",
-         [](ConverterOptions& o, const std::string& v, std::ostream&) { o.sizes.push_back(leadingInteger(v)); }},
+         [](ConverterOptions& o, const std::string& v, std::ostream&) { o.sizes.push_back(wholeNumber(v)); },
+         acceptsSize},
         // xOffsetFixType is the name the x-offset warnings advise.
         {{"xOffsetFix", "xOffsetFixType"},
-         "Error: no fix type specified after -xOffsetFix argument.  Expected: none, glyph, or font.", takeFixType},
+         "Error: no fix type specified after -xOffsetFix argument.  Expected: none, glyph, or font.", takeFixType,
+         acceptsFixType},
         {{"textureFormat"}, "Error: no format specified after -textureFormat argument.  String expected.",
          takeTextureFormat},
         {{"name"}, "Error: no name specified after -name argument.  String expected.",
@@ -124,11 +158,12 @@ const std::vector<ValueOption>& valueOptions()
          }},
         {{"pk4"}, "Error: no archive specified after -pk4 argument.  String expected.",
          [](ConverterOptions& o, const std::string& v, std::ostream&) { o.pk4 = v; }},
-        // Checked with the other settings before anything is opened.
         {{"supersample"}, nullptr,
-         [](ConverterOptions& o, const std::string& v, std::ostream&) { o.supersampleText = v; }},
+         [](ConverterOptions& o, const std::string& v, std::ostream&) { o.supersample = wholeNumber(v); },
+         acceptsSupersample},
         {{"pageSize"}, nullptr,
-         [](ConverterOptions& o, const std::string& v, std::ostream&) { o.pageSizeText = v; }},
+         [](ConverterOptions& o, const std::string& v, std::ostream&) { o.pageSize = wholeNumber(v); },
+         acceptsPageSize},
     };
     return table;
 }
@@ -182,39 +217,40 @@ void FontConverter::printHelp()
         << "fonts/<language>/<name>/... and dds/fonts/<language>/<name>/<page>.dds inside it." << std::endl;
 }
 
+// Every mistake on the command line ends the parse at once with its error
+// line and the usage line, before anything is opened or written: a run with
+// options it did not understand would report success for something not asked.
 bool FontConverter::parseArguments(int argc, const char* const* argv)
 {
-    bool accepted = true;
+    const auto refused = [this] {
+        printUsage();
+        return false;
+    };
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         // An empty argument has no first byte to tell an option from a file name.
         if (argument.empty())
             continue;
-        if (argument[0] != '-' && argument[0] != '/') {
+        const std::string option = toLower(argument.substr(1));
+        // A "/" that names no option begins a path: "/" is both the option
+        // sign and the root of absolute paths.
+        if (argument[0] != '-' && (argument[0] != '/' || !isOptionName(option))) {
             if (!options.fontFileName.empty()) {
                 err << "Error: Unknown argument - \"" << argument << "\"." << std::endl;
-                accepted = false;
-                break;
+                return refused();
             }
             options.fontFileName = argument;
             continue;
         }
-
-        const std::string option = toLower(argument.substr(1));
-        // "/" and no option name after it: an absolute path, the font file
-        // unless one was named already.
-        if (argument[0] == '/' && !option.empty() && !isOptionName(option)) {
-            if (options.fontFileName.empty())
-                options.fontFileName = argument;
-            continue;
-        }
         if (const ValueOption* valueOption = findValueOption(option)) {
-            if (i + 1 < argc)
-                valueOption->take(options, argv[++i], err);
-            else if (valueOption->missing != nullptr)
+            if (i + 1 == argc && valueOption->missing != nullptr) {
                 err << valueOption->missing << std::endl;
-            else
-                valueOption->take(options, "", err);
+                return refused();
+            }
+            const std::string value = i + 1 < argc ? argv[++i] : "";
+            if (valueOption->accepts != nullptr && !valueOption->accepts(value, err))
+                return refused();
+            valueOption->take(options, value, err);
         } else if (option == toLower("noXOffsetWarnings")) {
             options.noXOffsetWarnings = true;
         } else if (option == "?") {
@@ -228,49 +264,20 @@ bool FontConverter::parseArguments(int argc, const char* const* argv)
             // The banner, printed already, is the version.
             informationShown = true;
             return false;
+        } else {
+            err << "Error: Unknown option - \"" << argument << "\"." << std::endl;
+            return refused();
         }
     }
 
     if (options.fontFileName.empty()) {
         err << "Error: No font file name specified." << std::endl;
-        printUsage();
-        return false;
-    }
-    if (!accepted) {
-        printUsage();
-        return false;
+        return refused();
     }
     if (options.sizes.empty())
         options.sizes.assign(engineFontSizes.begin(), engineFontSizes.end());
     if (options.textureFormats.empty())
         options.textureFormats.push_back("tga");
-    return true;
-}
-
-// -supersample and -pageSize take a whole number each, from a short list.
-bool FontConverter::checkRendering()
-{
-    // What the user gave, for the message; nothing when the value was missing.
-    const auto given = [](const std::string& value) { return value.empty() ? "" : ", not \"" + value + "\""; };
-    if (options.supersampleText) {
-        options.supersample = wholeNumber(*options.supersampleText);
-        if (options.supersample < 1 || options.supersample > maxSupersample) {
-            err << "Error: -supersample takes a whole number from 1 to " << maxSupersample << given(*options.supersampleText)
-                << "." << std::endl;
-            return false;
-        }
-    }
-    if (options.pageSizeText) {
-        options.pageSize = wholeNumber(*options.pageSizeText);
-        if (!isPageSize(options.pageSize)) {
-            err << "Error: -pageSize takes";
-            for (size_t i = 0; i < std::size(pageSizes); ++i)
-                err << (i == 0 ? " " : i + 1 == std::size(pageSizes) ? " or " : ", ") << pageSizes[i];
-            err << given(*options.pageSizeText) << "." << std::endl;
-            return false;
-        }
-        pageImage = PixelBuffer(options.pageSize, options.pageSize);
-    }
     return true;
 }
 

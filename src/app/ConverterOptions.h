@@ -10,6 +10,12 @@
 
 namespace glyphkiln {
 
+/// The largest point size the command line takes. FreeType keeps pixels per em
+/// in 16 bits and stops rendering ordinary fonts at about 34000 of them; 8192
+/// points stays below that even at the largest supersampling (32768 pixels).
+/// Glyphs that large never fit a page, so they cost no memory.
+const int32_t largestPointSize = 8192;
+
 /// What the command line asks for, read once and then only looked at.
 struct ConverterOptions {
     /// The font file, as given.
@@ -38,9 +44,6 @@ struct ConverterOptions {
     int32_t supersample = 1;
     /// Width and height of the texture pages.
     int32_t pageSize = defaultPageSize;
-    /// The -supersample and -pageSize values as given, checked before the run.
-    std::optional<std::string> supersampleText;
-    std::optional<std::string> pageSizeText;
 };
 
 } // namespace glyphkiln

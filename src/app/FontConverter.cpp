@@ -7,6 +7,7 @@
 #include "../format/GameEngine.h"
 #include "../format/FontDataLayout.h"
 #include "../output/DirectoryListing.h"
+#include "../output/FileWrite.h"
 #include "../output/ImageFile.h"
 #include "../output/PackageTransaction.h"
 #include "CommitPause.h"
@@ -14,6 +15,8 @@
 #include "Text.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <set>
 #include <string_view>
 #include <sys/stat.h>
@@ -40,9 +43,34 @@ std::string filePath(const std::string& directory, const std::string& name, cons
     path.append(directory).append(1, '/').append(name).append(1, '.').append(extension);
     return path;
 }
+// The system's reason for the last failed call, as a note after an error line;
+// empty when the call that failed left no reason (errno is cleared before it).
+std::string systemNote()
+{
+    return errno == 0 ? std::string() : std::string("Note: The system says: ") + std::strerror(errno) + ".";
+}
+
+// An error line and the note that goes with it, one line each.
+void printFailure(std::ostream& err, const std::string& line, const std::string& note)
+{
+    err << line << std::endl;
+    if (!note.empty())
+        err << note << std::endl;
+}
+
+// "<n> points", "<n>, <m> points": the sizes of a bitmap-only face.
+std::string pointList(const std::vector<int32_t>& sizes)
+{
+    std::string text;
+    for (int32_t size : sizes)
+        text += (text.empty() ? "" : ", ") + toDecimal(size);
+    return text + " points";
+}
+
 } // namespace
 
-FontConverter::FontConverter(std::ostream& outStream, std::ostream& errStream) : out(outStream), err(errStream)
+FontConverter::FontConverter(std::ostream& outStream, std::ostream& errStream)
+    : out(outStream), err(errStream), progress(errStream, &errStream == &std::cerr && standardErrorIsTerminal())
 {
     out << programName << " " << programVersion << "." << std::endl;
     out << "Converts fonts into bitmap fonts for the Doom 3 engine." << std::endl;
@@ -54,10 +82,10 @@ bool FontConverter::init(int argc, const char* const* argv)
         return false;
     if (!checkPlacement())
         return false;
-    if (!checkRendering())
-        return false;
+    pageImage = PixelBuffer(options.pageSize, options.pageSize);
     if (!checkTextureFormats())
         return false;
+    completeTextureFormats();
     std::unique_ptr<CodePage> codePage;
     if (!openCodePage(codePage))
         return false;
@@ -67,7 +95,8 @@ bool FontConverter::init(int argc, const char* const* argv)
     }
     fontFace = fontEngine.openFace(options.fontFileName);
     if (!fontFace) {
-        err << "Error: Unable to load font " << options.fontFileName << std::endl;
+        printFailure(err, "Error: Unable to load font " + options.fontFileName,
+                     "Note: FreeType says: " + fontEngine.errorText() + ".");
         return false;
     }
     // A glyph larger than a page is never drawn; the face need not render it.
@@ -115,15 +144,17 @@ bool FontConverter::placeOutput()
         root = *options.modDir;
     } else if (options.pk4) {
         archive = std::make_unique<PackageArchive>(*options.pk4);
+        errno = 0;
         staging = TemporaryTree::create(*options.pk4);
         if (!staging) {
-            err << "Error: Unable to write \"" << *options.pk4 << "\"." << std::endl;
+            printFailure(err, "Error: Unable to write \"" + *options.pk4 + "\".", systemNote());
             return false;
         }
         root = staging->path();
     } else {
         outputDirectory = options.name;
         ddsDirectory = options.name;
+        warnDdsBeside();
         return true;
     }
     if (!root.empty() && root.back() != '/')
@@ -163,6 +194,17 @@ bool FontConverter::checkTextureFormats()
         }
     }
     return true;
+}
+
+// The engine loads every page as .tga when precompressed textures are off (a
+// setting players change) or the card lacks S3TC, and then draws its default
+// image for a page that has only a .dds file: a .dds page never goes alone.
+void FontConverter::completeTextureFormats()
+{
+    if (!writesFormat("dds") || writesFormat("tga"))
+        return;
+    err << "Warning: The engine needs the .tga page beside each .dds page; writing both." << std::endl;
+    options.textureFormats.insert(options.textureFormats.begin(), "tga");
 }
 
 // Builds the code page that -codePage names, Latin-1 without it, and lays the
@@ -262,14 +304,17 @@ bool FontConverter::exportSize(int32_t size, float glyphScale)
     if (outcome)
         outcome = exportCharacters();
     if (outcome)
+        noteBigSize();
+    if (outcome)
         outcome = finishFontData(size, glyphScale);
     if (outcome)
         outcome = savePages(staged);
     if (outcome)
         outcome = commitSize(size, staged);
     fontData.close();
+    progress.erase();
     if (!outcome) {
-        err << outcome.errorLine() << std::endl;
+        printFailure(err, outcome.errorLine(), outcome.noteLine());
         return false;
     }
     // The lines go out at once: a size may have hundreds of pages.
@@ -288,11 +333,18 @@ Outcome FontConverter::beginSize(int32_t size)
     pages.clear();
     pageGlyphs.clear();
     exportingSize = size;
+    oversizedGlyphs = 0;
+    pageSizeForOversized = 0;
 
     // Everything of the size, metrics, x-offset survey and pages, is made at
     // the supersampled size; names keep the size asked for.
-    if (!fontFace->setPointSize(float(size) * float(options.supersample)))
-        return Outcome::failed("Error: Unable to set the font size.");
+    if (!fontFace->setPointSize(float(size) * float(options.supersample))) {
+        const std::vector<int32_t> bitmapSizes = fontFace->bitmapSizes();
+        return Outcome::failed("Error: Unable to set the font size.",
+                               bitmapSizes.empty() ? std::string()
+                                                   : "Note: \"" + options.fontFileName + "\" holds bitmaps of " +
+                                                         pointList(bitmapSizes) + " only.");
+    }
     if (!warnXOffsets())
         return Outcome::failed("Error: Unable to export font.");
     // The first page's name is known already; a name too long for the engine
@@ -306,8 +358,10 @@ Outcome FontConverter::beginSize(int32_t size)
     if (Outcome locked = lockOutput(outputDirectory); !locked)
         return locked;
     const std::string dataPath = outputDirectory + "/" + fontDataFileName(size);
+    errno = 0;
     if (!fontData.open(dataPath))
-        return Outcome::failed("Error: Unable to write \"" + dataPath + "\".");
+        return Outcome::failed("Error: Unable to write \"" + dataPath + "\".", systemNote());
+    progress.start(size);
     return Outcome::done();
 }
 
@@ -319,6 +373,7 @@ Outcome FontConverter::exportCharacters()
             return going;
         if (Outcome exported = exportCharacter(code); !exported)
             return exported;
+        progress.update(glyphToCharacter.size(), 0, 0);
     }
     return Outcome::done();
 }
@@ -326,9 +381,10 @@ Outcome FontConverter::exportCharacters()
 // Completes the font-data file with its trailer.
 Outcome FontConverter::finishFontData(int32_t size, float glyphScale)
 {
+    errno = 0;
     fontData.writeTrailer(glyphScale, fontDataName(size));
     if (!fontData.finish())
-        return Outcome::failed("Error: Unable to write \"" + fontData.path() + "\".");
+        return Outcome::failed("Error: Unable to write \"" + fontData.path() + "\".", systemNote());
     return Outcome::done();
 }
 
@@ -369,6 +425,7 @@ Outcome FontConverter::commitSize(int32_t size, std::vector<StagedFile>& staged)
         return going;
     if (archive)
         return commitToArchive(size, staged);
+    errno = 0;
     PackageTransaction transaction;
     transaction.replace(*fontData.stagedFile());
     for (StagedFile& file : staged)
@@ -377,18 +434,20 @@ Outcome FontConverter::commitSize(int32_t size, std::vector<StagedFile>& staged)
         transaction.remove(path);
     if (transaction.commit())
         return Outcome::done();
+    const std::string note = systemNote();
     const std::string& path = transaction.failedPath();
     if (transaction.failedRemoval())
-        return Outcome::failed("Error: Unable to remove the earlier texture page \"" + path + "\".");
+        return Outcome::failed("Error: Unable to remove the earlier texture page \"" + path + "\".", note);
     if (path == fontData.path())
-        return Outcome::failed("Error: Unable to write \"" + path + "\".");
-    return Outcome::failed("Error: Unable to write texture page \"" + path + "\".");
+        return Outcome::failed("Error: Unable to write \"" + path + "\".", note);
+    return Outcome::failed("Error: Unable to write texture page \"" + path + "\".", note);
 }
 
 // With -pk4 the size's files are moved into the private staging tree and then
 // go into the archive together, with the size's stale pages taken out.
 Outcome FontConverter::commitToArchive(int32_t size, std::vector<StagedFile>& staged)
 {
+    errno = 0;
     const std::string dataPath = fontData.path();
     std::vector<PackageArchive::Entry> entries = {{entryName(dataPath), dataPath}};
     bool moved = fontData.commit();
@@ -407,7 +466,7 @@ Outcome FontConverter::commitToArchive(int32_t size, std::vector<StagedFile>& st
     };
     if (moved && archive->replace(entries, stalePage))
         return Outcome::done();
-    return Outcome::failed("Error: Unable to write \"" + archive->path() + "\".");
+    return Outcome::failed("Error: Unable to write \"" + archive->path() + "\".", systemNote());
 }
 
 // Pages of this name and size in the directories the size writes to that the
@@ -454,7 +513,25 @@ std::vector<std::string> FontConverter::pageDirectories() const
 
 bool FontConverter::writesDds() const
 {
-    return std::find(options.textureFormats.begin(), options.textureFormats.end(), "dds") != options.textureFormats.end();
+    return writesFormat("dds");
+}
+
+bool FontConverter::writesFormat(const std::string& format) const
+{
+    return std::find(options.textureFormats.begin(), options.textureFormats.end(), format) !=
+           options.textureFormats.end();
+}
+
+// In a plain folder the .dds pages lie beside the .tga pages, where the engine
+// never looks for them; said once, with the path it reads instead.
+void FontConverter::warnDdsBeside() const
+{
+    if (!writesDds())
+        return;
+    const int32_t smallest = *std::min_element(options.sizes.begin(), options.sizes.end());
+    err << "Warning: The engine reads .dds pages only from dds/<image path>.dds, such as dds/fonts/" << options.language
+        << "/" << options.name << "/" << pageName(options.name, 0, smallest)
+        << ".dds, never beside the .tga pages; -modDir or -pk4 put them there." << std::endl;
 }
 
 // A path of the output as the run's lines show it: the path itself, or for an
@@ -480,15 +557,18 @@ Outcome FontConverter::savePages(std::vector<StagedFile>& staged)
     auto saveFormats = [&](const TexturePage& page) {
         for (const std::string& format : options.textureFormats) {
             staged.emplace_back(filePath(format == "dds" ? ddsDirectory : outputDirectory, page.getName(), format));
+            errno = 0;
             if (!saveImageFile(pageImage, staged.back()))
                 return Outcome::failed("Error: Unable to write texture page \"" +
-                                       describeOutput(staged.back().finalPath()) + "\".");
+                                           describeOutput(staged.back().finalPath()) + "\".",
+                                       systemNote());
         }
         return Outcome::done();
     };
     for (size_t i = 0; i < pages.size(); ++i) {
         if (Outcome going = stopCheck(); !going)
             return going;
+        progress.update(glyphToCharacter.size(), i, pages.size());
         int32_t failedCode = 0;
         const bool drawn = pageGlyphs[i].draw(pageImage, failedCode);
         pageImage.setBlankRowsFrom(pages[i].firstUnusedRow());
@@ -523,6 +603,8 @@ Outcome FontConverter::exportCharacter(int32_t code)
     size_t chosen = fitsAPage ? 0 : pages.size();
     while (chosen < pages.size() && !pages[chosen].fits(bounds))
         ++chosen;
+    if (!fitsAPage)
+        noteOversized(bounds);
     if (chosen == pages.size()) {
         std::string newName = pageName(options.name, int32_t(pages.size()), exportingSize);
         if (Outcome fits = shaderNameFits(newName); !fits)
@@ -540,6 +622,41 @@ Outcome FontConverter::exportCharacter(int32_t code)
     fillGlyphRecord(record, *glyph, placed, pages[chosen]);
     fontData.writeGlyphRecord(record);
     return Outcome::done();
+}
+
+// Counts a glyph too large for the run's pages and the page size that would hold it.
+void FontConverter::noteOversized(const Rect& bounds)
+{
+    const auto fits = std::find_if(std::begin(pageSizes), std::end(pageSizes),
+                                   [&](int32_t side) { return TexturePage::fitsBlankPage(bounds, side); });
+    if (oversizedGlyphs == 0 || pageSizeForOversized > 0)
+        pageSizeForOversized = fits == std::end(pageSizes) ? 0 : std::max(pageSizeForOversized, *fits);
+    ++oversizedGlyphs;
+}
+
+// Says, once all glyphs of the size are placed and before its pages are drawn,
+// what makes the size big: glyphs that get blank pages of their own, and
+// pages that will take much room.
+void FontConverter::noteBigSize()
+{
+    if (oversizedGlyphs > 0) {
+        progress.erase();
+        err << "Note: " << oversizedGlyphs << (oversizedGlyphs == 1 ? " glyph of " : " glyphs of ") << exportingSize
+            << (oversizedGlyphs == 1 ? " points does" : " points do") << " not fit a " << options.pageSize
+            << "-pixel page";
+        if (pageSizeForOversized > 0)
+            err << "; -pageSize " << pageSizeForOversized << (oversizedGlyphs == 1 ? " holds it" : " holds them");
+        err << "." << std::endl;
+    }
+    const size_t megabyte = 1 << 20;
+    size_t bytes = 0;
+    for (const std::string& format : options.textureFormats)
+        bytes += pageFileBytes(format, options.pageSize) * pages.size();
+    if (bytes > 256 * megabyte) {
+        progress.erase();
+        err << "Note: " << exportingSize << " points will write about " << (bytes + megabyte / 2) / megabyte
+            << " MB of pages." << std::endl;
+    }
 }
 
 void FontConverter::fillGlyphRecord(GlyphRecord& record, const RenderedGlyph& glyph, const Rect& placed,

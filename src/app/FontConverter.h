@@ -4,6 +4,7 @@
 #include "FillGlyphRecord.h"
 #include "Outcome.h"
 #include "PageGlyphs.h"
+#include "ProgressLine.h"
 #include "../atlas/TexturePage.h"
 #include "../glyph/FontEngine.h"
 #include "../glyph/FontFace.h"
@@ -70,7 +71,6 @@ public:
 
 private:
     bool checkPlacement();
-    bool checkRendering();
     bool placeOutput();
     bool checkName();
     Outcome commitSize(int32_t size, std::vector<StagedFile>& staged);
@@ -92,17 +92,27 @@ private:
     std::vector<std::string> stalePages(const std::vector<StagedFile>& staged) const;
     std::vector<std::string> pageDirectories() const;
     bool writesDds() const;
+    bool writesFormat(const std::string& format) const;
+    void noteOversized(const Rect& bounds);
+    void noteBigSize();
+    void completeTextureFormats();
+    void warnDdsBeside() const;
 
     std::ostream& out;
     std::ostream& err;
     /// The point size being exported, as the page names show it.
     int32_t exportingSize = 0;
+    /// Glyphs of the size too large for a page, and the smallest page size
+    /// that holds them all (0 when there is none).
+    int32_t oversizedGlyphs = 0;
+    int32_t pageSizeForOversized = 0;
+    ProgressLine progress;
     std::unique_ptr<PackageArchive> archive;
     std::unique_ptr<TemporaryTree> staging;
     /// The output directories this run writes to, locked until it ends.
     DirectoryLock outputLock;
     /// The one buffer every page of the run is drawn into; blank between pages.
-    /// Made again when -pageSize is read.
+    /// Made again for the page size of the command line.
     PixelBuffer pageImage{defaultPageSize, defaultPageSize};
 };
 

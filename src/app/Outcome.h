@@ -11,20 +11,27 @@ class Outcome {
 public:
     /// The step is done.
     static Outcome done() { return Outcome(); }
-    /// The step failed; `line` is its whole error line, without the line break.
-    static Outcome failed(std::string line) { return Outcome(std::move(line)); }
+    /// The step failed; `line` is its whole error line, without the line break,
+    /// and `note` a "Note: " line that says why, when there is one to say.
+    static Outcome failed(std::string line, std::string note = "") { return Outcome(std::move(line), std::move(note)); }
 
     /// True when the step is done.
     explicit operator bool() const { return !failure; }
     /// The error line of a failed step.
     const std::string& errorLine() const { return line; }
+    /// The note printed after the error line; empty when there is none.
+    const std::string& noteLine() const { return note; }
 
 private:
     Outcome() = default;
-    explicit Outcome(std::string errorLine) : failure(true), line(std::move(errorLine)) {}
+    Outcome(std::string errorLine, std::string noteLine)
+        : failure(true), line(std::move(errorLine)), note(std::move(noteLine))
+    {
+    }
 
     bool failure = false;
     std::string line;
+    std::string note;
 };
 
 } // namespace glyphkiln

@@ -3,7 +3,7 @@
 namespace glyphkiln {
 
 const char* const programName = "Glyphkiln";
-const char* const programVersion = "v1.02";
+const char* const programVersion = GLYPHKILN_VERSION;
 
 std::string toDecimal(int32_t value)
 {

@@ -1,4 +1,5 @@
 #include "CharacterText.h"
+#include "CodePage.h"
 
 namespace glyphkiln {
 
@@ -17,6 +18,13 @@ std::string describeCharacter(int32_t code)
 bool isCodePoint(uint32_t codePoint)
 {
     return codePoint <= 0x10FFFF && !(codePoint >= 0xD800 && codePoint <= 0xDFFF);
+}
+
+std::string characterOf(int32_t code, const CodePage* codePage)
+{
+    // Latin-1 is the first 256 code points of Unicode.
+    const uint32_t codePoint = codePage != nullptr ? codePage->codePoint(code) : uint32_t(code);
+    return isPrintableCodePoint(codePoint) ? toUtf8(codePoint) : std::string();
 }
 
 std::string toUtf8(uint32_t codePoint)

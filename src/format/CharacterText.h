@@ -6,11 +6,17 @@
 
 namespace glyphkiln {
 
+class CodePage;
+
 /// A character code as text for messages: `"A" (\65)`; unprintable codes show no character.
 std::string describeCharacter(int32_t code);
 
 /// True for a Unicode code point: at most U+10FFFF and not a surrogate.
 bool isCodePoint(uint32_t codePoint);
+
+/// The character a code stands for under `codePage`, Latin-1 when it is null,
+/// in UTF-8; empty for a code that stands for no printable character.
+std::string characterOf(int32_t code, const CodePage* codePage);
 
 /// A Unicode code point in UTF-8; empty for a value that is no code point.
 std::string toUtf8(uint32_t codePoint);

@@ -4,6 +4,7 @@
 #include "RenderedGlyph.h"
 #include "../format/EngineNames.h"
 
+#include <algorithm>
 #include <ostream>
 #include <sys/stat.h>
 
@@ -57,6 +58,19 @@ bool FontFace::setPointSize(float size)
     }
     error = FT_Set_Char_Size(face, width, 0, 0, 0);
     return error == 0;
+}
+
+std::vector<int32_t> FontFace::bitmapSizes() const
+{
+    std::vector<int32_t> sizes;
+    if (FT_IS_SCALABLE(face))
+        return sizes;
+    // At 72 dpi a point is a pixel; the strike's height in pixels per em is its size.
+    for (FT_Int i = 0; i < face->num_fixed_sizes; ++i)
+        sizes.push_back(int32_t((face->available_sizes[i].y_ppem + 32) >> 6));
+    std::sort(sizes.begin(), sizes.end());
+    sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
+    return sizes;
 }
 
 int32_t FontFace::getPointSize() const

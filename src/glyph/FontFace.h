@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 #include <unordered_map>
 
 #include <ft2build.h>
@@ -44,6 +45,9 @@ public:
     /// Glyphs whose bitmap is wider or taller than `side` pixels are loaded
     /// for their metrics only, without rendering; unlimited by default.
     void setLargestBitmap(int32_t side) { largestBitmap = side; }
+    /// The sizes in points at 72 dpi of a face that holds bitmaps only, smallest
+    /// first; empty for a face with outlines, which takes any size.
+    std::vector<int32_t> bitmapSizes() const;
 
     /// One glyph at the current size with the blank columns of the fix type; null
     /// when it cannot be loaded. The engine renders each glyph once per size.

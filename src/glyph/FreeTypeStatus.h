@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace glyphkiln {
 
@@ -15,6 +16,9 @@ public:
     bool succeeded() const { return error == 0; }
     /// True when the last call failed.
     bool failed() const { return error != 0; }
+    /// The engine's own words for the last error ("cannot open resource",
+    /// "unknown file format", ...), for a note after an error line.
+    std::string errorText() const;
 
 protected:
     int32_t error = 0;

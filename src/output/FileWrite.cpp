@@ -4,8 +4,14 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <unistd.h>
 
 namespace glyphkiln {
+
+bool standardErrorIsTerminal()
+{
+    return isatty(STDERR_FILENO) == 1;
+}
 
 bool writePieces(std::FILE* stream, std::vector<iovec>& pieces)
 {

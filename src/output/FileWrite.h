@@ -27,4 +27,8 @@ inline bool writePieces(int descriptor, std::vector<iovec>& pieces)
 /// As above, to the stream's file, past the stream's buffer, which is emptied first.
 bool writePieces(std::FILE* stream, std::vector<iovec>& pieces);
 
+/// True when the process's standard error stream is a terminal, where a line
+/// may be redrawn in place; false for a file or a pipe.
+bool standardErrorIsTerminal();
+
 } // namespace glyphkiln

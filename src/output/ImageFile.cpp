@@ -98,6 +98,11 @@ bool copyFlipped(const PixelBuffer& pixels, Image& image)
 
 } // namespace
 
+size_t pageFileBytes(const std::string& extension, int32_t side)
+{
+    return extensionOf("page." + extension) == "dds" ? ddsFileBytes(side) : tgaFileBytes(side);
+}
+
 bool canWriteImageFormat(const std::string& extension)
 {
     const std::string lower = extensionOf("page." + extension);

@@ -19,6 +19,10 @@ bool canWriteImageFormat(const std::string& extension);
 /// go through a library image that holds the pixels upside down for the call.
 bool saveImageFile(const PixelBuffer& pixels, StagedFile& file);
 
+/// About how many bytes a page `side` pixels square takes as a file with this
+/// extension: exact for TGA and DDS, the uncompressed size for other formats.
+size_t pageFileBytes(const std::string& extension, int32_t side);
+
 /// Decodes an image file into RGBA pixels whose row 0 is the picture's top
 /// row, whatever origin the file stores; null when the library cannot read it.
 /// The library's image lives only during the call. `fileHadAlpha`, when given,

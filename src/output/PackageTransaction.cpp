@@ -106,11 +106,17 @@ bool PackageTransaction::check(Step& step)
         return false;
     struct stat info;
     if (lstat(step.path().c_str(), &info) == 0) {
-        if (!S_ISREG(info.st_mode))
+        // errno then tells the caller why, as for a failed call.
+        if (!S_ISREG(info.st_mode)) {
+            errno = S_ISDIR(info.st_mode) ? EISDIR : EEXIST;
             return false;
+        }
         step.existed = true;
     } else if (errno != ENOENT) {
         return false;
+    } else {
+        // A path that is not there yet is no failure to report later.
+        errno = 0;
     }
     return writable(directoryOf(step.path()));
 }

@@ -17,6 +17,15 @@ const size_t trailerBytes = 532;
 using Header = std::array<uint8_t, headerBytes>;
 using Trailer = std::array<uint8_t, trailerBytes>;
 
+} // namespace
+
+size_t tgaFileBytes(int32_t side)
+{
+    return headerBytes + size_t(side) * size_t(side) * 4 + trailerBytes;
+}
+
+namespace {
+
 // Uncompressed true colour, 32 bits per pixel, origin 0, rows bottom-up.
 Header header(int32_t width, int32_t height)
 {

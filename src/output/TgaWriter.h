@@ -2,6 +2,7 @@
 
 #include "../format/PixelBuffer.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -15,5 +16,8 @@ namespace glyphkiln {
 /// for no pixels, a size TGA cannot hold, or a failed write. The file is
 /// written at its descriptor, without a stream.
 bool writeTga(const PixelBuffer& pixels, int descriptor);
+
+/// Bytes of the TGA file of a page `side` pixels square.
+size_t tgaFileBytes(int32_t side);
 
 } // namespace glyphkiln

@@ -60,43 +60,25 @@ const std::vector<Case> cases = {
      true, {}, "f.ttf", defaultSizes, {"tga", "dds", "tga"}, font, "", false},
     {{"f.ttf", "-xOffsetFix", "Glyph"}, true, {}, "f.ttf", defaultSizes, tga, XOffsetFix::glyph, "", false},
     {{"f.ttf", "-xoffsetfix", "NONE"}, true, {}, "f.ttf", defaultSizes, tga, XOffsetFix::none, "", false},
-    {{"f.ttf", "-xOffsetFixType", "glyph"}, true, {}, "f.ttf", defaultSizes, tga, XOffsetFix::glyph, "", false},
-    {{"f.ttf", "-xOffsetFix", "glyph", "-xOffsetFix", "centre"},
-     true,
-     {"Error: unrecognised fix type specified after -xOffsetFix argument.  Expected: none, glyph, or font."},
-     "f.ttf", defaultSizes, tga, XOffsetFix::glyph, "", false},
+    {{"f.ttf", "-xOffsetFixType", "glyph", "-xOffsetFix", "font"}, true, {}, "f.ttf", defaultSizes, tga, font, "",
+     false},
     {{"f.ttf", "-name", "MyFont"}, true, {}, "f.ttf", defaultSizes, tga, font, "myfont", false},
     {{"f.ttf", "-name", "First", "-name", ""}, true, {}, "f.ttf", defaultSizes, tga, font, "", false},
-    {{"f.ttf", "-size", "abc", "-size", "12pt", "-size", "-name"},
-     true, {}, "f.ttf", {0, 12, 0}, tga, font, "", false},
     {{"f.ttf", "-size", "24", "-size", "12", "-size", "24"}, true, {}, "f.ttf", {24, 12, 24}, tga, font, "", false},
-    {{"f.ttf", "-size", "99999999999"}, true, {}, "f.ttf", {2147483647}, tga, font, "", false},
-    {{"f.ttf", "-size"},
-     true, {"Error: no size specified after -size argument.  Integer expected."}, "f.ttf", defaultSizes, tga,
-     font, "", false},
-    {{"f.ttf", "-xOffsetFix"},
-     true, {"Error: no fix type specified after -xOffsetFix argument.  Expected: none, glyph, or font."}, "f.ttf",
-     defaultSizes, tga, font, "", false},
-    {{"f.ttf", "-textureFormat"},
-     true, {"Error: no format specified after -textureFormat argument.  String expected."}, "f.ttf",
-     defaultSizes, tga, font, "", false},
-    {{"f.ttf", "-name"},
-     true, {"Error: no name specified after -name argument.  String expected."}, "f.ttf", defaultSizes, tga,
-     font, "", false},
-    {{"f.ttf", "other.ttf", "-size", "20"},
-     false, {"Error: Unknown argument - \"other.ttf\".", usage}, "f.ttf", {}, {}, font, "", false},
-    {{"f.ttf", "-noXOffsetWarnings", "-NOXOFFSETWARNINGS", "-verbose", "-", "/"},
-     true, {}, "f.ttf", defaultSizes, tga, font, "", true},
-    // An absolute path is the font file; after the font it is passed over, and
-    // "/" before an option name still makes an option.
+    {{"f.ttf", "-size", "1", "-size", "0048", "-size", "8192"}, true, {}, "f.ttf", {1, 48, 8192}, tga, font, "",
+     false},
+    {{"f.ttf", "-noXOffsetWarnings", "-NOXOFFSETWARNINGS"}, true, {}, "f.ttf", defaultSizes, tga, font, "", true},
+    // An absolute path is the font file, and "/" before an option name still
+    // makes an option.
     {{"/abs/f.ttf"}, true, {}, "/abs/f.ttf", defaultSizes, tga, font, "", false},
-    {{"/Abs/Help", "/abs/other.ttf", "/h"}, true, {}, "/Abs/Help", defaultSizes, tga, font, "", false},
+    {{"/Abs/Help", "/h"}, false, {"Error: Unknown argument - \"/h\".", usage}, "/Abs/Help", {}, {}, font, "", false},
     {{"/abs/f.ttf", "/size", "12", "/XOFFSETFIXTYPE", "none", "/Name", "N"},
      true, {}, "/abs/f.ttf", {12}, tga, XOffsetFix::none, "n", false},
     {{"/abs/f.ttf", "other.ttf"},
      false, {"Error: Unknown argument - \"other.ttf\".", usage}, "/abs/f.ttf", {}, {}, font, "", false},
     {{"", "f.ttf", ""}, true, {}, "f.ttf", defaultSizes, tga, font, "", false},
     {{"Mixed/Case.TTF"}, true, {}, "Mixed/Case.TTF", defaultSizes, tga, font, "", false},
+    {{"f.ttf", "-supersample", "4", "-pageSize", "2048"}, true, {}, "f.ttf", defaultSizes, tga, font, "", false},
 };
 
 TEST(ArgumentsTest, TableOfCommandLines)
@@ -119,6 +101,91 @@ TEST(ArgumentsTest, TableOfCommandLines)
         EXPECT_EQ(converter.options.name, c.name);
         EXPECT_EQ(converter.options.noXOffsetWarnings, c.quiet);
         EXPECT_FALSE(converter.informationShown);
+    }
+}
+
+// Every mistake on the command line ends the run before the font is opened:
+// exit status -1, the banner alone on the output, the error line and then the
+// usage line on the error stream, and nothing written. The font is a real one,
+// so a run that went on would write its package.
+TEST(ArgumentsTest, EveryMistakeEndsTheRunBeforeAnythingIsWritten)
+{
+    const std::string f = test::dejaVuSans;
+    const auto sizeError = [](const std::string& value) {
+        return "Error: The size \"" + value + "\" is not a whole number of points from 1 to 8192.";
+    };
+    const auto unknownOption = [](const std::string& argument) {
+        return "Error: Unknown option - \"" + argument + "\".";
+    };
+    const auto unknownArgument = [](const std::string& argument) {
+        return "Error: Unknown argument - \"" + argument + "\".";
+    };
+    struct Refusal {
+        std::vector<std::string> arguments;
+        std::string error;
+    };
+    const std::vector<Refusal> refusals = {
+        {{}, "Error: No font file name specified."},
+        {{"-size", "12"}, "Error: No font file name specified."},
+        // A value option with no value.
+        {{f, "-size"}, "Error: no size specified after -size argument.  Integer expected."},
+        {{f, "-xOffsetFix"}, "Error: no fix type specified after -xOffsetFix argument.  Expected: none, glyph, or font."},
+        {{f, "-textureFormat"}, "Error: no format specified after -textureFormat argument.  String expected."},
+        {{f, "-name"}, "Error: no name specified after -name argument.  String expected."},
+        {{f, "-codePage"}, "Error: no code page specified after -codePage argument.  String expected."},
+        {{f, "-modDir"}, "Error: no mod folder specified after -modDir argument.  String expected."},
+        {{f, "-language"}, "Error: no language specified after -language argument.  String expected."},
+        {{f, "-pk4"}, "Error: no archive specified after -pk4 argument.  String expected."},
+        {{f, "-supersample"}, "Error: -supersample takes a whole number from 1 to 4."},
+        {{f, "-pageSize"}, "Error: -pageSize takes 256, 512, 1024 or 2048."},
+        // A value that is not one the option takes.
+        {{f, "-xOffsetFix", "bogus"},
+         "Error: unrecognised fix type specified after -xOffsetFix argument.  Expected: none, glyph, or font."},
+        {{f, "-xOffsetFix", "glyph", "-xOffsetFix", "centre"},
+         "Error: unrecognised fix type specified after -xOffsetFix argument.  Expected: none, glyph, or font."},
+        {{f, "-size", "abc"}, sizeError("abc")},
+        {{f, "-size", "10.5"}, sizeError("10.5")},
+        {{f, "-size", "1e1"}, sizeError("1e1")},
+        {{f, "-size", "12pt"}, sizeError("12pt")},
+        {{f, "-size", "+12"}, sizeError("+12")},
+        {{f, "-size", "0"}, sizeError("0")},
+        {{f, "-size", "-5"}, sizeError("-5")},
+        {{f, "-size", "8193"}, sizeError("8193")},
+        {{f, "-size", "99999999999"}, sizeError("99999999999")},
+        {{f, "-size", ""}, sizeError("")},
+        {{f, "-size", "-name", "x"}, sizeError("-name")},
+        {{f, "-size", "12", "-size", "abc", "-modDir", "m"}, sizeError("abc")},
+        {{f, "-supersample", "0"}, "Error: -supersample takes a whole number from 1 to 4, not \"0\"."},
+        {{f, "-supersample", "5"}, "Error: -supersample takes a whole number from 1 to 4, not \"5\"."},
+        {{f, "-supersample", "2x"}, "Error: -supersample takes a whole number from 1 to 4, not \"2x\"."},
+        {{f, "-pageSize", "4096"}, "Error: -pageSize takes 256, 512, 1024 or 2048, not \"4096\"."},
+        {{f, "-pageSize", "300"}, "Error: -pageSize takes 256, 512, 1024 or 2048, not \"300\"."},
+        {{f, "-pageSize", "-512"}, "Error: -pageSize takes 256, 512, 1024 or 2048, not \"-512\"."},
+        // An argument beginning with "-" that names no option.
+        {{f, "-size=20"}, unknownOption("-size=20")},
+        {{f, "-sise", "20"}, unknownOption("-sise")},
+        {{f, "--verison"}, unknownOption("--verison")},
+        {{f, "-verbose"}, unknownOption("-verbose")},
+        {{f, "-"}, unknownOption("-")},
+        {{"-pk4", "zz.pk4", "--size", "12", f}, unknownOption("--size")},
+        // A second font file name, relative or absolute; "/" that names no
+        // option begins a path.
+        {{f, "other.ttf"}, unknownArgument("other.ttf")},
+        {{f, "/usr/share/fonts/other.ttf"}, unknownArgument("/usr/share/fonts/other.ttf")},
+        {{"/size", "12", f, "/sise", "20"}, unknownArgument("/sise")},
+        {{f, "/"}, unknownArgument("/")},
+        {{"other.ttf", f, "-size", "12"}, unknownArgument(f)},
+    };
+    for (const Refusal& refusal : refusals) {
+        SCOPED_TRACE(::testing::PrintToString(refusal.arguments));
+        test::TemporaryDirectory work;
+        const test::RunResult result = test::runConverter(refusal.arguments, work.path());
+        EXPECT_EQ(result.signal, 0);
+        EXPECT_EQ(result.exitStatus, -1);
+        EXPECT_EQ(lines(result.err), (std::vector<std::string>{refusal.error, usage}));
+        EXPECT_EQ(lines(result.out),
+                  (std::vector<std::string>{"Glyphkiln v1.02.", "Converts fonts into bitmap fonts for the Doom 3 engine."}));
+        EXPECT_EQ(test::listDirectory(work.path()), std::vector<std::string>{});
     }
 }
 

@@ -15,7 +15,7 @@ TEST(FontConverterTest, BannerThenNothingElseWhenTheFontCannotBeOpened)
     const char* argv[] = {"glyphkiln", "missing.ttf"};
     EXPECT_FALSE(converter.init(2, argv));
     EXPECT_EQ(out.str(), "Glyphkiln v1.02.\nConverts fonts into bitmap fonts for the Doom 3 engine.\n");
-    EXPECT_EQ(err.str(), "Error: Unable to load font missing.ttf\n");
+    EXPECT_EQ(err.str(), "Error: Unable to load font missing.ttf\nNote: FreeType says: cannot open resource.\n");
 }
 
 TEST(FontConverterTest, NameComesFromTheFaceUnlessGiven)

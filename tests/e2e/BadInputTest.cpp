@@ -85,18 +85,20 @@ protected:
         return snapshot(directory);
     }
 
-    // The run failed cleanly: no signal, exit status -1, warnings if any and then
-    // exactly one error line, which is `error`; no temporary file left and every
-    // earlier file as it was.
+    // The run failed cleanly: no signal, exit status -1, warnings if any, then
+    // exactly one error line, which is `error`, and the lines `after` it (the
+    // usage line, a note); no temporary file left and every earlier file as it was.
     static void expectRefused(const test::RunResult& result, const std::string& error, const std::string& directory,
-                              const Snapshot& before)
+                              const Snapshot& before, const std::vector<std::string>& after = {})
     {
         EXPECT_EQ(result.signal, 0);
         EXPECT_EQ(result.exitStatus, -1);
         const std::vector<std::string> lines = test::splitLines(result.err);
-        ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines.back(), error);
-        for (size_t i = 0; i + 1 < lines.size(); ++i)
+        ASSERT_GT(lines.size(), after.size());
+        const size_t errorAt = lines.size() - after.size() - 1;
+        EXPECT_EQ(lines[errorAt], error);
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + long(errorAt) + 1, lines.end()), after);
+        for (size_t i = 0; i < errorAt; ++i)
             EXPECT_EQ(lines[i].rfind("Warning: ", 0), 0u) << lines[i];
         EXPECT_EQ(hiddenEntries(directory), std::vector<std::string>{});
         EXPECT_EQ(differences(before, snapshot(directory)), std::vector<std::string>{});
@@ -135,53 +137,63 @@ TEST_F(BadInputTest, EveryBadInputIsRefusedWithOneErrorAndLeavesTheEarlierPackag
     struct Case {
         std::vector<std::string> arguments;
         std::string error;
+        std::vector<std::string> after = {};
+    };
+    const std::string usage = test::splitLines(test::usageLine).at(0);
+    const std::string cannotOpen = "Note: FreeType says: cannot open resource.";
+    const std::string unknownFormat = "Note: FreeType says: unknown file format.";
+    const auto sizeError = [](const std::string& value) {
+        return "Error: The size \"" + value + "\" is not a whole number of points from 1 to 8192.";
     };
     const std::vector<Case> cases = {
-        {unloadable("missing.ttf"), "Error: Unable to load font missing.ttf"},
-        {unloadable(directory), "Error: Unable to load font " + directory},
-        {unloadable(directory + "/empty.ttf"), "Error: Unable to load font " + directory + "/empty.ttf"},
-        {unloadable(directory + "/fifo.ttf"), "Error: Unable to load font " + directory + "/fifo.ttf"},
-        {unloadable(font("/dev/zero", work.path())), "Error: Unable to load font " + font("/dev/zero", work.path())},
-        {unloadable(directory + "/random.ttf"), "Error: Unable to load font " + directory + "/random.ttf"},
-        {unloadable(directory + "/half.ttf"), "Error: Unable to load font " + directory + "/half.ttf"},
+        {unloadable("missing.ttf"), "Error: Unable to load font missing.ttf", {cannotOpen}},
+        {unloadable(directory), "Error: Unable to load font " + directory, {cannotOpen}},
+        {unloadable(directory + "/empty.ttf"), "Error: Unable to load font " + directory + "/empty.ttf", {unknownFormat}},
+        {unloadable(directory + "/fifo.ttf"), "Error: Unable to load font " + directory + "/fifo.ttf", {cannotOpen}},
+        {unloadable(font("/dev/zero", work.path())), "Error: Unable to load font " + font("/dev/zero", work.path()),
+         {cannotOpen}},
+        {unloadable(directory + "/random.ttf"), "Error: Unable to load font " + directory + "/random.ttf",
+         {unknownFormat}},
+        {unloadable(directory + "/half.ttf"), "Error: Unable to load font " + directory + "/half.ttf", {unknownFormat}},
         {unloadable(font(fixture("not-a-font.pcf.gz"), work.path())),
-         "Error: Unable to load font " + font(fixture("not-a-font.pcf.gz"), work.path())},
-        {{dejaVu, "-size", "0", "-name", package}, "Error: Unable to set the font size."},
-        {{dejaVu, "-size", "-12", "-name", package}, "Error: Unable to set the font size."},
-        {{dejaVu, "-size", "abc", "-name", package}, "Error: Unable to set the font size."},
-        {{dejaVu, "-size", "12", "-name", "blocked"}, "Error: Unable to write \"blocked/fontImage_12.dat\"."},
+         "Error: Unable to load font " + font(fixture("not-a-font.pcf.gz"), work.path()), {unknownFormat}},
+        {{dejaVu, "-size", "0", "-name", package}, sizeError("0"), {usage}},
+        {{dejaVu, "-size", "-12", "-name", package}, sizeError("-12"), {usage}},
+        {{dejaVu, "-size", "abc", "-name", package}, sizeError("abc"), {usage}},
+        {{dejaVu, "-size", "12", "-name", "blocked"}, "Error: Unable to write \"blocked/fontImage_12.dat\".",
+         {"Note: The system says: Not a directory."}},
         {{dejaVu, "-size", "12", "-name", package, "-textureFormat", "tga", "-textureFormat", "gif"},
          "Error: Unable to write texture pages in the format \"gif\"."},
         {{dejaVu, "-size", "12", "-name", package, "-supersample", "0"},
-         "Error: -supersample takes a whole number from 1 to 4, not \"0\"."},
+         "Error: -supersample takes a whole number from 1 to 4, not \"0\".", {usage}},
         {{dejaVu, "-size", "12", "-name", package, "-supersample", "5"},
-         "Error: -supersample takes a whole number from 1 to 4, not \"5\"."},
+         "Error: -supersample takes a whole number from 1 to 4, not \"5\".", {usage}},
         {{dejaVu, "-size", "12", "-name", package, "-supersample", "2x"},
-         "Error: -supersample takes a whole number from 1 to 4, not \"2x\"."},
+         "Error: -supersample takes a whole number from 1 to 4, not \"2x\".", {usage}},
         {{dejaVu, "-size", "12", "-name", package, "-supersample"},
-         "Error: -supersample takes a whole number from 1 to 4."},
+         "Error: -supersample takes a whole number from 1 to 4.", {usage}},
         {{dejaVu, "-size", "12", "-name", package, "-pageSize", "4096"},
-         "Error: -pageSize takes 256, 512, 1024 or 2048, not \"4096\"."},
+         "Error: -pageSize takes 256, 512, 1024 or 2048, not \"4096\".", {usage}},
         {{dejaVu, "-size", "12", "-name", package, "-pageSize", "300"},
-         "Error: -pageSize takes 256, 512, 1024 or 2048, not \"300\"."},
+         "Error: -pageSize takes 256, 512, 1024 or 2048, not \"300\".", {usage}},
         {{dejaVu, "-size", "12", "-name", package, "-pageSize", "-512"},
-         "Error: -pageSize takes 256, 512, 1024 or 2048, not \"-512\"."},
+         "Error: -pageSize takes 256, 512, 1024 or 2048, not \"-512\".", {usage}},
         {{dejaVu, "-size", "12", "-name", package, "-pageSize"},
-         "Error: -pageSize takes 256, 512, 1024 or 2048."},
+         "Error: -pageSize takes 256, 512, 1024 or 2048.", {usage}},
         // Glyphs four times larger need more pages than one digit numbers.
         {{dejaVu, "-size", "48", "-name", package, "-supersample", "4"},
          "Error: The shader name \"fonts/seventeen_letters_10_48.tga\" is longer than 32 characters. Choose a "
          "shorter font name with -name."},
         {{dejaVu, "-size", "12", "-name", package, "-xOffsetFix", "none", "-textureFormat", "tga", "-textureFormat",
           "dds"},
-         "Error: Unable to write texture page \"" + pageDirectory + "\"."},
+         "Error: Unable to write texture page \"" + pageDirectory + "\".", {"Note: The system says: Is a directory."}},
         {{dejaVu, "-size", "100", "-name", package},
          "Error: The shader name \"fonts/seventeen_letters_0_100.tga\" is longer than 32 characters. Choose a "
          "shorter font name with -name."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));
-        expectRefused(test::runConverter(c.arguments, work.path()), c.error, work.path(), before);
+        expectRefused(test::runConverter(c.arguments, work.path()), c.error, work.path(), before, c.after);
     }
 }
 
@@ -190,9 +202,9 @@ TEST_F(BadInputTest, EveryBadInputIsRefusedWithOneErrorAndLeavesTheEarlierPackag
 // (RLIMIT_FSIZE), which makes the converter's writes fail the same way.
 class SmallDisk {
 public:
-    SmallDisk(const std::string& directory) : path(directory)
+    SmallDisk(const std::string& directory, const std::string& size = "512k") : path(directory), sizeOption("size=" + size)
     {
-        mounted = mount("tmpfs", path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=512k") == 0;
+        mounted = mount("tmpfs", path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, sizeOption.c_str()) == 0;
     }
     ~SmallDisk()
     {
@@ -217,6 +229,7 @@ public:
     }
 
     const std::string path;
+    const std::string sizeOption;
     bool mounted = false;
 };
 
@@ -234,9 +247,10 @@ TEST_F(BadInputTest, AFullDiskWhileAFileIsWrittenLeavesTheEarlierPackage)
         {8 * 1024, "Error: Unable to write \"" + package + "/fontImage_12.dat\"."},
         {64 * 1024, "Error: Unable to write texture page \"" + package + "/" + package + "_0_12.tga\"."},
     };
+    const std::string reason = disk.mounted ? "No space left on device" : "File too large";
     for (const auto& [room, error] : cases) {
         SCOPED_TRACE(room);
-        expectRefused(disk.run(arguments, room), error, disk.path, before);
+        expectRefused(disk.run(arguments, room), error, disk.path, before, {"Note: The system says: " + reason + "."});
     }
 }
 
@@ -246,13 +260,15 @@ TEST_F(BadInputTest, AFullDiskWhileAFileIsWrittenLeavesTheEarlierPackage)
 TEST_F(BadInputTest, AnArchiveThatCannotBeWrittenStaysAsItWas)
 {
     test::TemporaryDirectory directory;
-    const SmallDisk disk(directory.path());
+    const SmallDisk disk(directory.path(), "2m");
     const std::vector<std::string> arguments = {font(test::dejaVuSans, disk.path), "-size", "12", "-name", package,
-                                                "-textureFormat", "dds", "-pk4", "mod.pk4", "-noXOffsetWarnings"};
+                                                "-textureFormat", "tga", "-textureFormat", "dds", "-pk4", "mod.pk4",
+                                                "-noXOffsetWarnings"};
     // An earlier archive with a large entry of its own: the new archive is then
-    // larger than any file the run stages (the dds page, 87 KiB) and does not
-    // fit in 120 KiB, where the staged files do.
-    std::vector<uint8_t> noise(150 * 1024);
+    // larger than the files the run stages together (the tga page, 256 KiB,
+    // the dds page, 87 KiB, the font-data file) and does not fit in 580 KiB,
+    // where they do.
+    std::vector<uint8_t> noise(600 * 1024);
     std::mt19937 random(7);
     for (uint8_t& byte : noise)
         byte = uint8_t(random());
@@ -261,16 +277,19 @@ TEST_F(BadInputTest, AnArchiveThatCannotBeWrittenStaysAsItWas)
     ASSERT_TRUE(archive.replace({{"sounds/noise.bin", disk.path + "/noise.bin"}}, [](const std::string&) { return false; }));
     fs::remove(disk.path + "/noise.bin");
     const Snapshot before = snapshot(disk.path);
-    expectRefused(disk.run(arguments, 120 * 1024), "Error: Unable to write \"mod.pk4\".", disk.path, before);
+    expectRefused(disk.run(arguments, 580 * 1024), "Error: Unable to write \"mod.pk4\".", disk.path, before,
+                  {std::string("Note: The system says: ") + (disk.mounted ? "No space left on device." : "File too large.")});
 
     // Read-only: a read-only mount where the test may mount, else the mode bits
     // (which root passes over, so that case needs the mount).
     const bool readOnly = disk.mounted ? mount("tmpfs", disk.path.c_str(), "tmpfs",
-                                               MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, "size=512k") == 0
+                                               MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, disk.sizeOption.c_str()) == 0
                                        : geteuid() != 0 && chmod(disk.path.c_str(), 0555) == 0;
     if (!readOnly)
         GTEST_SKIP() << "no way to make a read-only directory here";
-    expectRefused(test::runConverter(arguments, disk.path), "Error: Unable to write \"mod.pk4\".", disk.path, before);
+    expectRefused(test::runConverter(arguments, disk.path), "Error: Unable to write \"mod.pk4\".", disk.path, before,
+                  {std::string("Note: The system says: ") +
+                   (disk.mounted ? "Read-only file system." : "Permission denied.")});
     if (!disk.mounted)
         chmod(disk.path.c_str(), 0755);
 }
@@ -303,7 +322,7 @@ TEST_F(BadInputTest, AStopSignalOrAFileSizeLimitLeavesTheEarlierPackage)
     limited.fileSizeLimit = 64 * 1024;
     expectRefused(test::runConverter(arguments, work.path(), limited),
                   "Error: Unable to write texture page \"" + package + "/" + package + "_0_12.tga\".", work.path(),
-                  before);
+                  before, {"Note: The system says: File too large."});
 }
 
 // Under `ulimit -v`, from a limit too small to start with up to one that is
@@ -335,8 +354,15 @@ TEST_F(BadInputTest, TooLittleMemoryEndsTheRunWithOneErrorAndLeavesTheEarlierPac
         }
         exported = result.exitStatus == 0;
         if (!exported) {
-            expectRefused(result, test::splitLines(result.err).back(), work.path(), before);
-            errors.insert(test::splitLines(result.err).back());
+            // A failed write may say why in a note after its error line.
+            std::vector<std::string> lines = test::splitLines(result.err);
+            std::vector<std::string> notes;
+            if (lines.size() > 1 && lines.back().rfind("Note: ", 0) == 0) {
+                notes.push_back(lines.back());
+                lines.pop_back();
+            }
+            expectRefused(result, lines.back(), work.path(), before, notes);
+            errors.insert(lines.back());
         }
     }
     EXPECT_TRUE(exported);
@@ -399,7 +425,8 @@ TEST_F(BadInputTest, StalePagesAndLeftoverTemporariesGoWithTheSize)
             EXPECT_TRUE(test::exists(work / path)) << path;
         EXPECT_EQ(hiddenEntries(work.path()), std::vector<std::string>{work / "p/.notes.txt"});
     };
-    // DDS pages of another font replace the ten TGA pages, and TGA pages the DDS ones.
+    // DDS pages of another font, which come with their TGA pages, replace the
+    // ten TGA pages, and TGA pages alone the DDS ones.
     const std::vector<std::string> dds = {nimbus, "-size", "48", "-name", "p", "-textureFormat", "dds"};
     ASSERT_EQ(test::runConverter(dds, work.path()).exitStatus, 0);
     expectPackageOf(dds);

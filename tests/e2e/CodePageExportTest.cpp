@@ -192,16 +192,17 @@ TEST_F(CodePageExportTest, WarnsWhenCode255HoldsACharacter)
     EXPECT_EQ(greek.err, test::missingSizeWarnings("dejavu_sans", {24, 48}));
 }
 
-TEST_F(CodePageExportTest, AMissingValueIsReportedAndTheRunGoesOn)
+TEST_F(CodePageExportTest, AMissingValueEndsTheRunAndLeavesTheEarlierPackage)
 {
     const test::RunResult plain = convert({"-size", "12"});
     ASSERT_EQ(plain.exitStatus, 0) << plain.err;
     const std::vector<uint8_t> expected = fontData(12).bytes;
 
     const test::RunResult run = convert({"-size", "12", "-codePage"});
-    EXPECT_EQ(run.exitStatus, 0);
-    EXPECT_EQ(run.err, "Error: no code page specified after -codePage argument.  String expected.\n" + plain.err);
-    EXPECT_EQ(run.out, plain.out);
+    EXPECT_EQ(run.exitStatus, -1);
+    EXPECT_EQ(run.err, "Error: no code page specified after -codePage argument.  String expected.\n" +
+                           std::string(test::usageLine));
+    EXPECT_EQ(test::splitLines(run.out).size(), 2u) << "the banner only";
     EXPECT_TRUE(fontData(12).bytes == expected);
 }
 

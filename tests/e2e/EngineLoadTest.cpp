@@ -105,7 +105,8 @@ TEST_F(EngineLoadTest, MissingStandardSizesAreNamed)
 
     const test::RunResult failed = run({dejaVu, "-name", "q", "-size", "0"});
     EXPECT_EQ(failed.exitStatus, -1);
-    EXPECT_EQ(failed.err, "Error: Unable to set the font size.\n");
+    EXPECT_EQ(failed.err, "Error: The size \"0\" is not a whole number of points from 1 to 8192.\n" +
+                              std::string(test::usageLine));
 }
 
 // The engine's FreeType hints TrueType outlines with the automatic hinter,

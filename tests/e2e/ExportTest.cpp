@@ -1,14 +1,18 @@
 #include "DdsDecoder.h"
+#include "HugeBoxFont.h"
 #include "Package.h"
 #include "format/CharacterText.h"
 #include "glyph/FontEngine.h"
 #include "output/DirectoryLock.h"
+#include "output/TgaWriter.h"
+#include "atlas/TexturePage.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 
 namespace glyphkiln {
@@ -261,9 +265,14 @@ TEST_F(ExportTest, FailuresPrintOneErrorLine)
         std::string err;
     };
     const std::vector<Case> cases = {
-        {{"missing.ttf"}, {}, "Error: Unable to load font missing.ttf\n"},
-        {{font(test::fixedPcfGz)}, {"Exporting fixed 12pt."}, "Error: Unable to set the font size.\n"},
-        {{font(test::dejaVuSans), "-size", "0"}, {"Exporting dejavu_sans 0pt."}, "Error: Unable to set the font size.\n"},
+        {{"missing.ttf"}, {}, "Error: Unable to load font missing.ttf\nNote: FreeType says: cannot open resource.\n"},
+        {{font(test::fixedPcfGz)},
+         {"Exporting fixed 12pt."},
+         "Error: Unable to set the font size.\nNote: \"" + font(test::fixedPcfGz) +
+             "\" holds bitmaps of 13 points only.\n"},
+        {{font(test::dejaVuSans), "-size", "0"},
+         {},
+         "Error: The size \"0\" is not a whole number of points from 1 to 8192.\n" + std::string(test::usageLine)},
         {{broken, "-size", "12"},
          {"Exporting dejavu_sans 12pt.", offsetLine(fontXOffset(test::dejaVuSans, 12))},
          unloadable + "Error: Unable to export font.\n"},
@@ -287,7 +296,7 @@ TEST_F(ExportTest, AnUnwritableDirectoryIsAnError)
     const test::RunResult result =
         run({font(test::dejaVuSans), "-size", "12", "-name", "blocked", "-noXOffsetWarnings"});
     EXPECT_EQ(result.exitStatus, -1);
-    EXPECT_EQ(result.err, "Error: Unable to write \"blocked/fontImage_12.dat\".\n");
+    EXPECT_EQ(result.err, "Error: Unable to write \"blocked/fontImage_12.dat\".\nNote: The system says: Not a directory.\n");
     EXPECT_EQ(test::readFile(work / "blocked"), std::vector<uint8_t>{1});
 }
 
@@ -319,43 +328,113 @@ TEST_F(ExportTest, HelpAndUsage)
     EXPECT_TRUE(test::listDirectory(work.path()).empty());
 }
 
-// A font named by an absolute path is converted; a second absolute path is passed over.
+// A font named by an absolute path is converted; a second absolute path is a
+// second font name, refused before anything is written.
 TEST_F(ExportTest, AnAbsoluteFontPath)
 {
     const std::string bdf = test::tinyBdf();
     ASSERT_EQ(bdf[0], '/');
-    const test::RunResult result = run({bdf, "/size", "8", "/no/such/font.ttf"});
+    const test::RunResult second = run({bdf, "/size", "8", "/no/such/font.ttf"});
+    EXPECT_EQ(second.exitStatus, -1);
+    EXPECT_EQ(second.err, "Error: Unknown argument - \"/no/such/font.ttf\".\n" + std::string(test::usageLine));
+    EXPECT_TRUE(test::listDirectory(work.path()).empty());
+    const test::RunResult result = run({bdf, "/size", "8"});
     EXPECT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_EQ(result.err, test::missingSizeWarnings("tiny_test", {12, 24, 48}));
     EXPECT_EQ(test::listDirectory(work / "tiny_test"),
               (std::vector<std::string>{DirectoryLock::fileName, "fontImage_8.dat", "tiny_test_0_8.tga"}));
 }
 
+// The distinct glyphs of codes 0 to 255 at a size, without x-offset fix, too
+// large for a page of `pageSize`, found with the library itself.
+int32_t glyphsLargerThanAPage(const std::string& path, int32_t size, int32_t pageSize)
+{
+    FontEngine engine;
+    auto face = engine.openFace(path);
+    face->setPointSize(float(size));
+    face->setLargestBitmap(TexturePage::largestGlyphSide(pageSize));
+    std::set<uint32_t> seen;
+    int32_t count = 0;
+    for (int32_t code = 0; code < 256; ++code) {
+        const uint32_t index = face->getGlyphIndex(code);
+        if (!seen.insert(index).second)
+            continue;
+        const auto glyph = face->renderGlyph(index, XOffsetFix::none);
+        count += glyph && !TexturePage::fitsBlankPage(glyph->bounds(), pageSize);
+    }
+    return count;
+}
+
+// A size with glyphs too large for its pages, or with pages that take much
+// room, says so in one note each before its pages are drawn; the progress line
+// never reaches a standard error that is not a terminal.
+TEST_F(ExportTest, BigJobsSayWhatMakesThemBig)
+{
+    test::writeFile(work / "huge.ttf", test::hugeBoxFont());
+    const test::RunResult huge =
+        run({"huge.ttf", "-size", "12", "-name", "huge", "-xOffsetFix", "none", "-noXOffsetWarnings"});
+    ASSERT_EQ(huge.exitStatus, 0) << huge.err;
+    const int32_t hugeGlyphs = glyphsLargerThanAPage(work / "huge.ttf", 12, 2048);
+    EXPECT_GE(hugeGlyphs, 2) << "A and B fit no page";
+    EXPECT_EQ(test::splitLines(huge.err).at(0),
+              "Note: " + std::to_string(hugeGlyphs) + " glyphs of 12 points do not fit a 256-pixel page.");
+
+    const std::vector<std::string> large = {font(test::dejaVuSans), "-size", "300", "-xOffsetFix", "none",
+                                            "-noXOffsetWarnings"};
+    std::vector<std::string> onSmallPages = large, onLargerPages = large;
+    onSmallPages.insert(onSmallPages.end(), {"-name", "small"});
+    onLargerPages.insert(onLargerPages.end(), {"-name", "larger", "-pageSize", "512"});
+    const test::RunResult small = run(onSmallPages);
+    ASSERT_EQ(small.exitStatus, 0) << small.err;
+    const int32_t tooLarge = glyphsLargerThanAPage(test::dejaVuSans, 300, 256);
+    EXPECT_GT(tooLarge, 1);
+    EXPECT_EQ(glyphsLargerThanAPage(test::dejaVuSans, 300, 512), 0);
+    EXPECT_EQ(test::splitLines(small.err).at(0),
+              "Note: " + std::to_string(tooLarge) +
+                  " glyphs of 300 points do not fit a 256-pixel page; -pageSize 512 holds them.");
+    const test::RunResult fitted = run(onLargerPages);
+    ASSERT_EQ(fitted.exitStatus, 0) << fitted.err;
+    EXPECT_EQ(fitted.err.find("Note:"), std::string::npos) << fitted.err;
+
+    const test::RunResult big = run({font(test::dejaVuSans), "-size", "170", "-supersample", "4", "-pageSize", "2048",
+                                     "-name", "big", "-noXOffsetWarnings"});
+    ASSERT_EQ(big.exitStatus, 0) << big.err;
+    const int pages = pageCount("big", 170);
+    const size_t megabytes = (size_t(pages) * tgaFileBytes(2048) + (1 << 19)) >> 20;
+    EXPECT_GT(megabytes, 256u);
+    EXPECT_EQ(test::splitLines(big.err).at(0),
+              "Note: 170 points will write about " + std::to_string(megabytes) + " MB of pages.");
+    std::filesystem::remove_all(work / "big");
+
+    for (const test::RunResult* result : {&huge, &small, &fitted, &big})
+        EXPECT_EQ(result->err.find('\r'), std::string::npos);
+}
+
+// An option's mistake ends the run before anything is written; a warning does not.
 TEST_F(ExportTest, OptionMessagesAndTheRunThatFollows)
 {
     const std::string bdf = font(test::tinyBdf());
     const std::string lacks = test::missingSizeWarnings("tiny_test", {12, 24, 48});
-    const std::string noFix =
-        "Error: no fix type specified after -xOffsetFix argument.  Expected: none, glyph, or font.\n" + lacks;
+    const std::string usage = test::usageLine;
     struct Case {
         std::vector<std::string> arguments;
         int exitStatus;
         std::string err;
     };
     const std::vector<Case> cases = {
-        {{bdf, "-size", "8", "-xOffsetFix"}, 0, noFix},
+        {{bdf, "-size", "8", "-xOffsetFix"},
+         -1, "Error: no fix type specified after -xOffsetFix argument.  Expected: none, glyph, or font.\n" + usage},
         {{bdf, "-size", "8", "-xOffsetFix", "centre"},
-         0, "Error: unrecognised fix type specified after -xOffsetFix argument.  Expected: none, glyph, or font.\n" + lacks},
+         -1, "Error: unrecognised fix type specified after -xOffsetFix argument.  Expected: none, glyph, or font.\n" +
+                 usage},
         {{bdf, "-size", "8", "-textureFormat"},
-         0, "Error: no format specified after -textureFormat argument.  String expected.\n" + lacks},
-        {{bdf, "-size", "8", "-name"}, 0, "Error: no name specified after -name argument.  String expected.\n" + lacks},
+         -1, "Error: no format specified after -textureFormat argument.  String expected.\n" + usage},
+        {{bdf, "-size", "8", "-name"}, -1, "Error: no name specified after -name argument.  String expected.\n" + usage},
+        {{bdf, "-size"}, -1, "Error: no size specified after -size argument.  Integer expected.\n" + usage},
+        {{}, -1, "Error: No font file name specified.\n" + usage},
         {{bdf, "-size", "8", "-TextureFormat", "PNG"},
          0, "Warning: non-standard or unrecognised texture format \"png\". Expected formats are \"tga\" and "
             "\"dds\".\n" + lacks},
-        {{bdf, "-size"},
-         -1, "Error: no size specified after -size argument.  Integer expected.\nError: Unable to set the font size.\n"},
-        {{}, -1,
-         std::string("Error: No font file name specified.\n") + test::usageLine},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.empty() ? "no arguments" : c.arguments.back());

@@ -110,6 +110,51 @@ TEST_F(ModOutputTest, ARunWithoutDdsTakesOutTheSizesEarlierDdsPages)
         EXPECT_EQ(path.substr(path.size() - 7), "_24.dds") << path;
 }
 
+// The engine draws its default image for a page without a .tga file (with
+// precompressed textures off, or without S3TC), so dds pages always come with
+// their tga pages, said once; in a plain folder a second warning says where
+// the engine reads dds pages.
+TEST_F(ModOutputTest, DdsPagesComeWithTheirTgaPages)
+{
+    const std::string both = "Warning: The engine needs the .tga page beside each .dds page; writing both.";
+    const std::string beside = "Warning: The engine reads .dds pages only from dds/<image path>.dds, such as "
+                               "dds/fonts/english/x/x_0_12.dds, never beside the .tga pages; -modDir or -pk4 put "
+                               "them there.";
+    struct Case {
+        std::vector<std::string> options;
+        std::vector<std::string> warnings;
+        std::vector<std::string> pages;
+    };
+    const std::vector<Case> cases = {
+        {{"-modDir", "mod", "-textureFormat", "DDS"},
+         {both},
+         {"mod/fonts/english/x/x_0_12.tga", "mod/dds/fonts/english/x/x_0_12.dds"}},
+        {{"-pk4", "zz.pk4", "-textureFormat", "dds"},
+         {both},
+         {"zz.pk4:fonts/english/x/x_0_12.tga", "zz.pk4:dds/fonts/english/x/x_0_12.dds"}},
+        {{"-textureFormat", "dds"}, {both, beside}, {"x/x_0_12.tga", "x/x_0_12.dds"}},
+        {{"-textureFormat", "dds", "-textureFormat", "tga"}, {beside}, {"x/x_0_12.dds", "x/x_0_12.tga"}},
+        {{"-modDir", "mod", "-textureFormat", "tga", "-textureFormat", "dds"},
+         {},
+         {"mod/fonts/english/x/x_0_12.tga", "mod/dds/fonts/english/x/x_0_12.dds"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.options));
+        std::vector<std::string> options = {"-size", "12", "-name", "x", "-noXOffsetWarnings"};
+        options.insert(options.end(), c.options.begin(), c.options.end());
+        const test::RunResult result = convert(options);
+        ASSERT_EQ(result.exitStatus, 0) << result.err;
+        std::vector<std::string> warnings = test::splitLines(result.err);
+        warnings.resize(warnings.size() - 2); // the sizes 24 and 48 the engine also needs
+        EXPECT_EQ(warnings, c.warnings);
+        std::vector<std::string> written;
+        for (const std::string& line : test::splitLines(result.out))
+            if (line.rfind("Wrote texture page \"", 0) == 0)
+                written.push_back(line.substr(20, line.size() - 22));
+        EXPECT_EQ(written, c.pages);
+    }
+}
+
 // -language: its folder, its checks and its warnings, in their order.
 TEST_F(ModOutputTest, LanguageFolderAndItsMessages)
 {

@@ -44,6 +44,14 @@ size_t field(int code, size_t offsetInRecord)
 // Record offsets of the fields the damage cases touch.
 const size_t heightAt = 0, imageHeightAt = 24, sAt = 28, tAt = 32, s2At = 36, t2At = 40, glyphAt = 44;
 
+bool hasLineWith(const std::string& output, const std::string& part, const std::string& otherPart)
+{
+    for (const std::string& line : splitLines(output))
+        if (line.find(part) != std::string::npos && line.find(otherPart) != std::string::npos)
+            return true;
+    return false;
+}
+
 TEST_F(InspectCheckTest, APackageMadeByTheConverterPasses)
 {
     const RunResult result = inspect({"dejavu_sans"});
@@ -72,7 +80,16 @@ TEST_F(InspectCheckTest, APackageMadeByTheConverterPasses)
                   std::string::npos)
             << text;
     }
-    EXPECT_NE(result.out.find("code 255"), std::string::npos) << "DejaVu Sans has a visible y-diaeresis at 255";
+    // DejaVu Sans has a visible y-diaeresis at 255: the note shows it as Latin-1
+    // has it, or as the code page given has it; then how a GUI names the font.
+    const std::string lastCode = "  Note: code 255 \"\xC3\xBF\" (\\255) holds a visible glyph, but Doom 3 and dhewm3 "
+                                 "never draw code 255.";
+    EXPECT_TRUE(hasLineWith(result.out, lastCode, "")) << result.out;
+    const std::string verdict = "No problems found.\nUse it in a GUI with: font \"fonts/dejavu_sans\"\n";
+    EXPECT_EQ(result.out.substr(result.out.size() - std::min(result.out.size(), verdict.size())), verdict);
+    const RunResult cyrillic = inspect({"--code-page", "CP1251", "dejavu_sans/"});
+    EXPECT_TRUE(hasLineWith(cyrillic.out, "  Note: code 255 \"\xD1\x8F\" (\\255)", "")) << cyrillic.out;
+    EXPECT_EQ(cyrillic.out.substr(cyrillic.out.size() - std::min(cyrillic.out.size(), verdict.size())), verdict);
 }
 
 // Each case damages a copy of the package in one way; the check must exit 1
@@ -83,14 +100,6 @@ struct Damage {
     std::string expected;     ///< the start of the problem line, or a part of it
     std::string alsoExpected; ///< another part of the same line, or ""
 };
-
-bool hasLineWith(const std::string& output, const std::string& part, const std::string& otherPart)
-{
-    for (const std::string& line : splitLines(output))
-        if (line.find(part) != std::string::npos && line.find(otherPart) != std::string::npos)
-            return true;
-    return false;
-}
 
 // Packages whose glyphs were rendered n times larger on larger pages pass, and
 // the summary names n and the page size of every size.
@@ -241,9 +250,36 @@ TEST_F(InspectCheckTest, AFontInAModFolderOrArchiveIsCheckedWhereTheEngineFindsI
         EXPECT_EQ(result.exitStatus, 0) << result.out << result.err;
         EXPECT_NE(result.out.find("No problems found."), std::string::npos) << result.out;
         EXPECT_EQ(result.out.find("Note: 14 .dds pages"), std::string::npos) << "they are where the engine reads them";
-        const RunResult elsewhere = inspect({target, "--font", "dejavu_sans"});
-        EXPECT_EQ(elsewhere.exitStatus, 1) << "not in fonts/english";
+        EXPECT_NE(result.out.find("No problems found.\nUse it in a GUI with: font \"fonts/dejavu_sans\"\n"),
+                  std::string::npos)
+            << result.out;
+        // An archive's files are named by the archive and the entry, not where they were read.
+        const RunResult json = inspect({target, "--font", "dejavu_sans", "--language", "russian", "--json"});
+        EXPECT_EQ(json.exitStatus, 0);
+        const std::string directory = place == "-modDir" ? "mod/fonts/russian/dejavu_sans"
+                                                         : "mod.pk4:fonts/russian/dejavu_sans/";
+        EXPECT_EQ(json.out.rfind("{\n  \"directory\": \"" + directory + "\",\n", 0), 0u) << json.out.substr(0, 200);
+        // Without --font, or with one the folder or archive does not hold (here
+        // not in fonts/english), the fonts it holds are listed: a usage error.
+        const std::string listing = "; the fonts there:\n  fonts/russian/dejavu_sans\n";
+        const std::vector<std::pair<std::vector<std::string>, std::string>> unmatched = {
+            {{target}, "Error: Name one font of \"" + target + "\" with --font <name> [--language <language>]"},
+            {{target, "--font", "dejavu_sans"}, "Error: \"" + target + "\" holds no font fonts/english/dejavu_sans"},
+            {{target, "--font", "dejavu", "--language", "russian"},
+             "Error: \"" + target + "\" holds no font fonts/russian/dejavu"},
+        };
+        for (const auto& [arguments, error] : unmatched) {
+            SCOPED_TRACE(testing::PrintToString(arguments));
+            const RunResult listed = inspect(arguments);
+            EXPECT_EQ(listed.exitStatus, 2);
+            EXPECT_EQ(listed.err, error + listing);
+            EXPECT_EQ(listed.out, "");
+        }
     }
+    writeFile(work / "not-a-zip.pk4", {'P', 'K'});
+    const RunResult unreadable = inspect({"not-a-zip.pk4"});
+    EXPECT_EQ(unreadable.exitStatus, 2);
+    EXPECT_EQ(unreadable.err, "Error: \"not-a-zip.pk4\" is not a readable zip archive.\n");
     // The .dds page that is checked is the one at the engine's path.
     writeFile(work / "mod/dds/fonts/russian/dejavu_sans/dejavu_sans_0_12.dds", {'D', 'D', 'S'});
     const RunResult damaged = inspect({"mod", "--font", "dejavu_sans", "--language", "russian"});
@@ -275,8 +311,12 @@ TEST_F(InspectCheckTest, DumpShowsTheCharactersOfACodePage)
     EXPECT_EQ(cyrillic.at(0xC0), "\xD0\x90");
     EXPECT_EQ(cyrillic.at(0xFF), "\xD1\x8F");
     EXPECT_EQ(cyrillic.at('A'), "A");
+    // Latin-1 without a code page.
     const std::map<int, std::string> plain = characters({"--dump", "dejavu_sans"});
     EXPECT_EQ(plain.at('A'), "A");
+    EXPECT_EQ(plain.at(0xC0), "\xC3\x80");
+    EXPECT_EQ(plain.at(0xE9), "\xC3\xA9");
+    EXPECT_EQ(plain.at(0xFF), "\xC3\xBF");
 
     const std::string map = "0xB6 \xD1\x8F\n0x41 U+0416\n";
     writeFile(work / "ru.map", std::vector<uint8_t>(map.begin(), map.end()));

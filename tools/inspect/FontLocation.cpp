@@ -2,6 +2,7 @@
 
 #include "output/PackageArchive.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -42,8 +43,95 @@ bool locateFont(const std::string& modFolderOrArchive, const std::string& font, 
     }
     location.directory = location.extracted->path() + "/" + fonts;
     location.ddsDirectory = location.extracted->path() + "/" + dds;
-    location.label = archive.describe(fonts);
+    location.label = archive.describe(fonts + "/");
     return true;
+}
+
+namespace {
+
+std::string lowered(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return text;
+}
+
+// "fonts/<language>/<name>" of a lowered path "fonts/<language>/<name>/fontImage_<...>.dat"; empty for any other.
+std::string fontOfDataFile(const std::string& path)
+{
+    const size_t language = path.find('/');
+    const size_t name = language == std::string::npos ? language : path.find('/', language + 1);
+    const size_t file = name == std::string::npos ? name : path.find('/', name + 1);
+    if (path.compare(0, language, "fonts") != 0 || file == std::string::npos || file == name + 1 ||
+        name == language + 1 || path.find('/', file + 1) != std::string::npos)
+        return "";
+    const std::string fileName = path.substr(file + 1);
+    const std::string prefix = "fontimage_", suffix = ".dat";
+    if (fileName.size() <= prefix.size() + suffix.size() || fileName.compare(0, prefix.size(), prefix) != 0 ||
+        fileName.compare(fileName.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return "";
+    return path.substr(0, file);
+}
+
+} // namespace
+
+std::vector<std::string> fontsIn(const std::string& modFolderOrArchive)
+{
+    std::vector<std::string> paths;
+    struct stat status;
+    if (stat(modFolderOrArchive.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+        namespace fs = std::filesystem;
+        std::error_code error;
+        const fs::path fonts = fs::path(modFolderOrArchive) / "fonts";
+        for (fs::recursive_directory_iterator entry(fonts, error), end; !error && entry != end; entry.increment(error)) {
+            if (entry.depth() > 2)
+                entry.disable_recursion_pending();
+            else if (entry.depth() == 2 && entry->is_regular_file(error))
+                paths.push_back("fonts/" + entry->path().lexically_relative(fonts).generic_string());
+        }
+    } else {
+        paths = PackageArchive(modFolderOrArchive).entryNames();
+    }
+    std::vector<std::string> found;
+    for (const std::string& path : paths) {
+        const std::string font = fontOfDataFile(lowered(path));
+        if (!font.empty())
+            found.push_back(font);
+    }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
+}
+
+bool holdsFont(const std::string& modFolderOrArchive, const std::string& font, const std::string& language)
+{
+    const std::vector<std::string> fonts = fontsIn(modFolderOrArchive);
+    return std::binary_search(fonts.begin(), fonts.end(), lowered("fonts/" + language + "/" + font));
+}
+
+void listFonts(const std::string& modFolderOrArchive, const std::string& font, const std::string& language,
+               std::ostream& err)
+{
+    struct stat status;
+    const bool isDirectory = stat(modFolderOrArchive.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+    if (!isDirectory && !PackageArchive(modFolderOrArchive).usable()) {
+        err << "Error: \"" << modFolderOrArchive << "\" is not a readable zip archive." << std::endl;
+        return;
+    }
+    const std::vector<std::string> fonts = fontsIn(modFolderOrArchive);
+    err << "Error: ";
+    if (font.empty())
+        err << "Name one font of \"" << modFolderOrArchive << "\" with --font <name> [--language <language>]";
+    else
+        err << "\"" << modFolderOrArchive << "\" holds no font fonts/" << language << "/" << font;
+    if (fonts.empty()) {
+        err << "; it holds no fonts/<language>/<name>/fontImage_<size>.dat at all." << std::endl;
+        return;
+    }
+    err << "; the fonts there:" << std::endl;
+    for (const std::string& found : fonts)
+        err << "  " << found << std::endl;
 }
 
 } // namespace glyphkiln

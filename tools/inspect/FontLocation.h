@@ -5,6 +5,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace glyphkiln {
 
@@ -24,5 +25,21 @@ struct FontLocation {
 /// on `err`, when the archive cannot be read or the font is not in it.
 bool locateFont(const std::string& modFolderOrArchive, const std::string& font, const std::string& language,
                 FontLocation& location, std::ostream& err);
+
+/// The fonts a mod folder or .pk4 archive holds where the engine finds them:
+/// "fonts/<language>/<name>" for each folder with a font-data file, names
+/// lowered as the engine compares them, sorted. Empty when there are none or
+/// the archive cannot be read.
+std::vector<std::string> fontsIn(const std::string& modFolderOrArchive);
+
+/// True when the mod folder or archive holds the font `font` in `language`.
+bool holdsFont(const std::string& modFolderOrArchive, const std::string& font, const std::string& language);
+
+/// For a mod folder or archive given without a `font` (empty) or with one it
+/// does not hold: one `Error:` line on `err` saying so, then the fonts it
+/// holds, one "  fonts/<language>/<name>" line each. The caller ends with its
+/// usage-error status.
+void listFonts(const std::string& modFolderOrArchive, const std::string& font, const std::string& language,
+               std::ostream& err);
 
 } // namespace glyphkiln

@@ -83,6 +83,21 @@ Rect recordRectangle(const GlyphRecord& record, int32_t pageWidth, int32_t pageH
                 record.imageWidth, record.imageHeight};
 }
 
+namespace {
+
+// The font's name as a GUI gives it: the last folder of its directory, which
+// is fonts/<language>/<name> where the engine finds it.
+std::string fontName(const std::string& directory)
+{
+    std::error_code ignored;
+    std::filesystem::path path = std::filesystem::absolute(directory, ignored).lexically_normal();
+    if (path.filename().empty())
+        path = path.parent_path();
+    return path.filename().string();
+}
+
+} // namespace
+
 PackageCheck::PackageCheck(FontPackage& checked, GameEngine rules) : package(checked), engine(rules) {}
 
 void PackageCheck::report(const PackageSize& file, int32_t code, const std::string& field, const std::string& message)
@@ -367,7 +382,7 @@ void PackageCheck::summarize(const PackageSize& file)
     sizes.push_back(summary);
 }
 
-void PackageCheck::print(std::ostream& out) const
+void PackageCheck::print(std::ostream& out, const CodePage* codePage) const
 {
     out << "Checking " << package.label() << " as the engine loads it." << std::endl;
     for (const std::string& problem : found)
@@ -383,7 +398,7 @@ void PackageCheck::print(std::ostream& out) const
             out << " (supersample " << summary.supersample << ")";
         out << ", pages " << squareText(summary.pageSize) << "." << std::endl;
         if (summary.visibleLastCode)
-            out << "  Note: code 255 " << describeCharacter(255)
+            out << "  Note: code 255 \"" << characterOf(255, codePage) << "\" (\\255)"
                 << " holds a visible glyph, but " << engine.displayName() << " never draw code 255." << std::endl;
     }
     if (ddsBeside > 0)
@@ -392,7 +407,8 @@ void PackageCheck::print(std::ostream& out) const
                "(e.g. dds/fonts/english/<name>/<page>.dds) and otherwise the .tga page."
             << std::endl;
     if (found.empty())
-        out << "No problems found." << std::endl;
+        out << "No problems found." << std::endl
+            << "Use it in a GUI with: font \"fonts/" << fontName(package.directory()) << "\"" << std::endl;
     else
         out << found.size() << (found.size() == 1 ? " problem" : " problems") << " found." << std::endl;
 }

@@ -2,6 +2,7 @@
 
 #include "FontPackage.h"
 #include "format/GameEngine.h"
+#include "format/CodePage.h"
 #include "format/PageLayout.h"
 #include "format/Rect.h"
 
@@ -37,8 +38,10 @@ public:
 
     /// Runs every check; true when nothing is wrong.
     bool run();
-    /// Prints the problems, the summaries and the verdict.
-    void print(std::ostream& out) const;
+    /// Prints the problems, the summaries and the verdict, and for a package
+    /// without problems how a GUI names the font. Characters are shown under
+    /// `codePage`, Latin-1 when it is null.
+    void print(std::ostream& out, const CodePage* codePage = nullptr) const;
 
 private:
     void checkSize(const PackageSize& file);

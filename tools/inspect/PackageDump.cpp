@@ -73,16 +73,10 @@ std::string problem(const PackageSize& file)
 }
 
 // The character of a code, right-aligned in a column of `width` characters:
-// the ASCII character without a code page, the code page's character with one.
+// under the code page, Latin-1 without one.
 std::string characterColumn(int32_t code, const CodePage* codePage, size_t width)
 {
-    std::string character;
-    if (codePage == nullptr) {
-        if (code >= 32 && code <= 126)
-            character = std::string(1, char(code));
-    } else if (isPrintableCodePoint(codePage->codePoint(code))) {
-        character = toUtf8(codePage->codePoint(code));
-    }
+    const std::string character = characterOf(code, codePage);
     // One character takes one column however many bytes its UTF-8 has.
     const size_t columns = character.empty() ? 0 : 1;
     return std::string(width - columns, ' ') + character;
@@ -122,7 +116,7 @@ bool printRecordTable(const FontPackage& package, std::ostream& out, const CodeP
 bool printPackageJson(const FontPackage& package, std::ostream& out)
 {
     bool complete = true;
-    out << "{\n  \"directory\": " << jsonString(package.directory()) << ",\n  \"sizes\": [";
+    out << "{\n  \"directory\": " << jsonString(package.label()) << ",\n  \"sizes\": [";
     const char* sizeSeparator = "\n";
     for (const PackageSize& file : package.sizeFiles()) {
         out << sizeSeparator << "    {\"size\": " << file.size << ", \"file\": " << jsonString(file.fileName)

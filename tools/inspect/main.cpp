@@ -8,6 +8,7 @@
 #include "TextRenderer.h"
 #include "format/CharacterMap.h"
 #include "format/GameEngine.h"
+#include "format/EngineNames.h"
 #include "output/ImageFile.h"
 
 #include <CLI/CLI.hpp>
@@ -86,7 +87,7 @@ int main(int argc, char** argv)
     std::string language = "english";
     app.add_option("package", directory,
                    "The package directory the converter wrote (e.g. demo/dejavu_sans), or with --font a mod "
-                   "folder or a .pk4 archive")
+                   "folder or a .pk4 archive; without --font their fonts are listed")
         ->required()
         ->check(CLI::ExistingPath);
     app.add_option("--font", font,
@@ -169,6 +170,15 @@ int main(int argc, char** argv)
         !glyphkiln::encodePreviewText(withLineBreaks(text), codePage.get(), previewText, std::cerr))
         return exitUsage;
 
+    // A mod folder or an archive (what --font is for) without the font asked
+    // for, or without --font at all: the fonts it holds are listed to choose from.
+    const bool modFolder = std::filesystem::is_directory(directory + "/fonts") &&
+                           !std::filesystem::exists(directory + "/" + glyphkiln::fontDataFileName(12));
+    const bool wholeMod = !font.empty() || !std::filesystem::is_directory(directory) || modFolder;
+    if (wholeMod && (font.empty() || !glyphkiln::holdsFont(directory, font, language))) {
+        glyphkiln::listFonts(directory, font, language, std::cerr);
+        return exitUsage;
+    }
     glyphkiln::FontLocation location{directory, directory, directory, nullptr};
     const std::string languageFolder = engine.fontLanguage(language);
     if (!font.empty() && languageFolder != language)
@@ -176,11 +186,6 @@ int main(int argc, char** argv)
                   << languageFolder << "." << std::endl;
     if (!font.empty() && !glyphkiln::locateFont(directory, font, languageFolder, location, std::cerr))
         return exitProblems;
-    if (font.empty() && !std::filesystem::is_directory(directory)) {
-        std::cerr << "Error: " << directory << " is not a package directory; give --font <name> for a mod folder "
-                  << "or a .pk4 archive." << std::endl;
-        return exitUsage;
-    }
 
     glyphkiln::startImageLibrary();
     glyphkiln::FontPackage package(location.directory, location.ddsDirectory, location.label);
@@ -189,7 +194,7 @@ int main(int argc, char** argv)
     if (check || !anyOutput) {
         glyphkiln::PackageCheck checker(package, engine);
         fine = checker.run() && fine;
-        checker.print(std::cout);
+        checker.print(std::cout, codePage.get());
     }
     if (dump)
         fine = glyphkiln::printRecordTable(package, std::cout, codePage.get()) && fine;
