@@ -8,10 +8,8 @@
 #include "../glyph/FontEngine.h"
 #include "../glyph/FontFace.h"
 #include "../glyph/XOffsetFix.h"
-#include "../output/DirectoryLock.h"
+#include "../output/Destination.h"
 #include "../output/FontDataWriter.h"
-#include "../output/PackageArchive.h"
-#include "../output/TemporaryTree.h"
 
 #include <array>
 #include <iostream>
@@ -65,17 +63,13 @@ public:
     /// Set when the command line asked for the help or the version: it was
     /// printed instead of a run, and the process ends without an error.
     bool informationShown = false;
-    /// Where the dds pages go; the other files go to `outputDirectory`.
-    std::string ddsDirectory;
 
 private:
     bool checkPlacement();
     bool checkRendering();
-    bool placeOutput();
+    void placeOutput();
     bool checkName();
     Outcome commitSize(int32_t size, std::vector<StagedFile>& staged);
-    std::string describeOutput(const std::string& path) const;
-    std::string entryName(const std::string& path) const;
     void warnMissingSizes();
     void writeUsageLine(std::ostream& stream);
     bool checkTextureFormats();
@@ -87,20 +81,16 @@ private:
     Outcome shaderNameFits(const std::string& pageName) const;
     Outcome savePages(std::vector<StagedFile>& staged);
     Outcome stopCheck() const;
-    Outcome lockOutput(const std::string& directory);
-    Outcome commitToArchive(int32_t size, std::vector<StagedFile>& staged);
-    std::vector<std::string> stalePages(const std::vector<StagedFile>& staged) const;
-    std::vector<std::string> pageDirectories() const;
+    Outcome openOutput();
     bool writesDds() const;
 
     std::ostream& out;
     std::ostream& err;
     /// The point size being exported, as the page names show it.
     int32_t exportingSize = 0;
-    std::unique_ptr<PackageArchive> archive;
-    std::unique_ptr<TemporaryTree> staging;
-    /// The output directories this run writes to, locked until it ends.
-    DirectoryLock outputLock;
+    /// Where the package goes; chosen once the name is known, locked from the
+    /// first size until the run ends.
+    std::optional<Destination> destination;
     /// The one buffer every page of the run is drawn into; blank between pages.
     /// Made again when -pageSize is read.
     PixelBuffer pageImage{defaultPageSize, defaultPageSize};

@@ -2,7 +2,6 @@
 #include "Package.h"
 #include "format/CharacterText.h"
 #include "glyph/FontEngine.h"
-#include "output/DirectoryLock.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -90,7 +89,7 @@ TEST_F(ExportTest, DefaultRunPrintsEveryLineAndWritesThreeSizes)
         EXPECT_EQ(data.name, "fonts/fontImage_" + std::to_string(size));
     }
     for (const std::string& entry : test::listDirectory(work / "dejavu_sans"))
-        EXPECT_TRUE(entry[0] != '.' || entry == DirectoryLock::fileName) << "no temporary file is left: " << entry;
+        EXPECT_NE(entry[0], '.') << "no temporary or lock file is left: " << entry;
 }
 
 TEST_F(ExportTest, SizesRunSmallestFirstAndRepeatedSizesRunTwice)
@@ -328,7 +327,7 @@ TEST_F(ExportTest, AnAbsoluteFontPath)
     EXPECT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_EQ(result.err, test::missingSizeWarnings("tiny_test", {12, 24, 48}));
     EXPECT_EQ(test::listDirectory(work / "tiny_test"),
-              (std::vector<std::string>{DirectoryLock::fileName, "fontImage_8.dat", "tiny_test_0_8.tga"}));
+              (std::vector<std::string>{"fontImage_8.dat", "tiny_test_0_8.tga"}));
 }
 
 TEST_F(ExportTest, OptionMessagesAndTheRunThatFollows)

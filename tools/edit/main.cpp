@@ -1,15 +1,23 @@
+#include "FontList.h"
+#include "FontLocation.h"
 #include "FontPackage.h"
 #include "JsonReader.h"
 #include "MetricsImport.h"
 #include "PackageCheck.h"
-#include "PackageWriter.h"
+#include "format/EngineNames.h"
+#include "output/Destination.h"
+#include "output/FontDataWriter.h"
 #include "output/ImageLibrary.h"
+#include "output/StopSignalHold.h"
 
 #include <csignal>
 #include <CLI/CLI.hpp>
-#include <fstream>
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <iostream>
-#include <iterator>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -17,18 +25,154 @@ const int exitOk = 0;
 const int exitProblems = 1;
 const int exitUsage = 2;
 
-// The whole document, from a file or, for "-", from the standard input.
-bool readDocument(const std::string& path, std::string& text)
+// The largest document read: twenty times a whole package's export, and small
+// enough that reading and parsing it takes bounded time and memory.
+const size_t documentLimit = 4 << 20;
+const char* const documentLimitText = "4 MB";
+
+// The whole document, from a file or, for "-", from the standard input; at
+// most `documentLimit` bytes, so `tooLarge` is set for anything longer (a
+// device such as /dev/zero included) without reading the rest.
+bool readDocument(const std::string& path, std::string& text, bool& tooLarge)
 {
-    if (path == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        return !std::cin.bad();
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::FILE* file = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
         return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    text.resize(documentLimit + 1);
+    size_t length = 0;
+    while (length < text.size()) {
+        const size_t got = std::fread(&text[length], 1, text.size() - length, file);
+        if (got == 0)
+            break;
+        length += got;
+    }
+    const bool failed = std::ferror(file) != 0;
+    if (file != stdin)
+        std::fclose(file);
+    tooLarge = length > documentLimit;
+    text.resize(std::min(length, documentLimit));
+    return !failed;
+}
+
+// A font name or language as the converter takes them: lowered, and only
+// letters, digits and "_", so that it cannot lead out of the font's folder.
+bool acceptName(std::string& name, const char* what)
+{
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    if (glyphkiln::isEngineName(name))
+        return true;
+    std::cerr << "Error: The " << what << " \"" << name << "\" may only hold letters, digits and \"_\"." << std::endl;
+    return false;
+}
+
+// Refuses a mod folder or archive without a font named by --font, listing the
+// fonts it holds; exit status 2.
+int listFontsInstead(const std::string& place, const std::string& font, const std::string& language)
+{
+    const std::vector<std::string> fonts = glyphkiln::listFonts(place);
+    std::cerr << "Error: \"" << place << "\" ";
+    if (!font.empty())
+        std::cerr << "holds no font " << glyphkiln::Destination::fontFolder(language, font) << "; ";
+    if (fonts.empty()) {
+        std::cerr << "holds no font at fonts/<language>/<name>/." << std::endl;
+        return exitUsage;
+    }
+    std::cerr << "give --font <name> and --language <language> for one of its fonts:" << std::endl;
+    for (const std::string& found : fonts)
+        std::cerr << "  " << found << std::endl;
+    return exitUsage;
+}
+
+// A package folder of its own: one that holds a font-data file, or no mod tree.
+bool isPackageFolder(const std::string& directory)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    for (int32_t size : glyphkiln::engineFontSizes)
+        if (fs::exists(fs::path(directory) / glyphkiln::fontDataFileName(size), error))
+            return true;
+    return !fs::is_directory(fs::path(directory) / "fonts", error);
+}
+
+// Where the edit writes, or a refusal with its exit status.
+std::optional<glyphkiln::Destination> chooseDestination(const std::string& place, const std::string& font,
+                                                        const std::string& language, int& status)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const bool directory = fs::is_directory(place, error);
+    if (font.empty() && directory && isPackageFolder(place))
+        return glyphkiln::Destination::folder(place);
+    if (font.empty()) {
+        status = listFontsInstead(place, font, language);
+        return std::nullopt;
+    }
+    if (!directory)
+        return glyphkiln::Destination::archive(place, language, font);
+    if (!fs::is_directory(fs::path(place) / glyphkiln::Destination::fontFolder(language, font), error)) {
+        status = listFontsInstead(place, font, language);
+        return std::nullopt;
+    }
+    return glyphkiln::Destination::modFolder(place, language, font);
+}
+
+// The font's files as they are now; an archive's are read afresh. False after
+// an error line, or with `missing` set when the archive does not hold the font.
+bool locate(const glyphkiln::Destination& destination, const std::string& place, const std::string& font,
+            const std::string& language, glyphkiln::FontLocation& location, bool& missing)
+{
+    missing = false;
+    if (!destination.isArchive()) {
+        location = {destination.fontDirectory(), destination.ddsDirectory(), destination.fontDirectory(), nullptr};
+        return true;
+    }
+    if (!glyphkiln::locateFont(place, font, language, location, std::cerr))
+        return false;
+    missing = !std::filesystem::is_directory(location.directory);
+    return !missing;
+}
+
+void printProblems(const glyphkiln::MetricsImport& import, const std::string& label)
+{
+    for (const std::string& problem : import.problems())
+        std::cerr << "Error: " << problem << std::endl;
+    if (import.unreported() > 0)
+        std::cerr << "... and " << import.unreported() << " more problems." << std::endl;
+    std::cerr << "Nothing was written to " << label << "." << std::endl;
+}
+
+// Writes every change into the destination whole, with stop signals held off
+// from the first staged file to the last one put in place; false after an
+// error line.
+bool write(glyphkiln::Destination& destination, const std::vector<glyphkiln::SizeChange>& changes)
+{
+    const glyphkiln::StopSignalHold hold;
+    std::vector<std::unique_ptr<glyphkiln::FontDataWriter>> files;
+    std::vector<glyphkiln::StagedFile*> staged;
+    for (const glyphkiln::SizeChange& change : changes) {
+        auto file = std::make_unique<glyphkiln::FontDataWriter>();
+        const std::string path = destination.fontDirectory() + "/" + change.fileName;
+        bool written = file->open(path);
+        for (const glyphkiln::GlyphRecord& record : change.data.glyphs)
+            file->writeGlyphRecord(record);
+        file->writeTrailer(change.data.glyphScale, change.data.name);
+        if (!written || !file->finish()) {
+            std::cerr << "Error: Unable to write \"" << destination.describe(path) << "\"." << std::endl;
+            return false;
+        }
+        staged.push_back(file->stagedFile());
+        files.push_back(std::move(file));
+    }
+    if (!destination.commit(staged, nullptr)) {
+        std::cerr << "Error: Unable to replace \"" << destination.describe(destination.failedPath())
+                  << "\"; the package was left as it was." << std::endl;
+        return false;
+    }
+    for (const auto& file : files)
+        std::cout << "Wrote " << destination.describe(file->path()) << "." << std::endl;
+    return true;
 }
 
 } // namespace
@@ -43,53 +187,84 @@ int main(int argc, char** argv)
     CLI::App app{"Writes the metrics of a Doom 3 font package from a JSON document in the form "
                  "glyphkiln-inspect --json prints, whole or in part, then checks the package.\n"
                  "Every value is checked before anything is written; the files change all together or not at all. "
+                 "Documents of up to " + std::string(documentLimitText) + " are read. "
                  "Exit status: 0 when written and the check finds nothing wrong, 1 when the document has problems "
-                 "(nothing written) or the check finds some, 2 for usage errors.",
+                 "(nothing written) or the check finds some, 2 for usage errors (and a mod folder or archive "
+                 "without the font named, whose fonts are listed).",
                  "glyphkiln-edit"};
     std::string documentPath;
-    std::string directory;
+    std::string place;
+    std::string font;
+    std::string language = "english";
     app.add_option("document", documentPath, "The JSON document, or - for the standard input")->required();
-    app.add_option("directory", directory, "The package directory to write into, e.g. dejavu_sans")
+    app.add_option("package", place,
+                   "The package directory to write into (e.g. dejavu_sans), or with --font a mod folder or a .pk4 "
+                   "archive")
         ->required()
-        ->check(CLI::ExistingDirectory);
+        ->check(CLI::ExistingPath);
+    app.add_option("--font", font,
+                   "The font's name in a mod folder or .pk4: writes fonts/<language>/<name>/, as the converter's "
+                   "-modDir and -pk4 do")
+        ->type_name("NAME");
+    app.add_option("--language", language, "The language folder with --font")->capture_default_str()->type_name("NAME");
     app.set_version_flag("--version", std::string("glyphkiln-edit ") + GLYPHKILN_EDIT_VERSION);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         return app.exit(error) == 0 ? exitOk : exitUsage;
     }
+    if ((!font.empty() && !acceptName(font, "font name")) || !acceptName(language, "language"))
+        return exitUsage;
 
     std::string text;
-    if (!readDocument(documentPath, text)) {
+    bool tooLarge = false;
+    const std::string shown = documentPath == "-" ? "standard input" : documentPath;
+    if (!readDocument(documentPath, text, tooLarge)) {
         std::cerr << "Error: Unable to read \"" << documentPath << "\"." << std::endl;
+        return exitProblems;
+    }
+    if (tooLarge) {
+        std::cerr << "Error: " << shown << " is longer than " << documentLimitText
+                  << ", the most glyphkiln-edit reads; nothing was written." << std::endl;
         return exitProblems;
     }
     glyphkiln::JsonValue document;
     std::string syntaxError;
     if (!glyphkiln::JsonReader::parse(text, document, syntaxError)) {
-        const std::string shown = documentPath == "-" ? "standard input" : documentPath;
         std::cerr << "Error: " << shown << ", " << syntaxError << "; nothing was written." << std::endl;
         return exitProblems;
     }
+    text = std::string();
 
-    const glyphkiln::FontPackage before(directory);
+    int status = exitUsage;
+    std::optional<glyphkiln::Destination> destination = chooseDestination(place, font, language, status);
+    if (!destination)
+        return status;
+    if (!destination->open(false, [&] {
+            std::cout << "Waiting for another run to finish writing to \"" << destination->place() << "\"."
+                      << std::endl;
+        })) {
+        std::cerr << "Error: " << destination->problem() << std::endl;
+        return exitProblems;
+    }
+    glyphkiln::FontLocation location;
+    bool missing = false;
+    if (!locate(*destination, place, font, language, location, missing))
+        return missing ? listFontsInstead(place, font, language) : exitProblems;
+
+    const glyphkiln::FontPackage before(location.directory, location.ddsDirectory, location.label);
     glyphkiln::MetricsImport import(before);
     if (!import.read(document)) {
-        for (const std::string& problem : import.problems())
-            std::cerr << "Error: " << problem << std::endl;
-        std::cerr << "Nothing was written to " << directory << "." << std::endl;
+        printProblems(import, location.label);
         return exitProblems;
     }
-    glyphkiln::PackageWriter writer(directory);
-    if (!writer.write(import.changes())) {
-        std::cerr << "Error: " << writer.error() << std::endl;
+    if (!write(*destination, import.changes()))
         return exitProblems;
-    }
-    for (const std::string& path : writer.written())
-        std::cout << "Wrote " << path << "." << std::endl;
 
     glyphkiln::startImageLibrary();
-    glyphkiln::FontPackage after(directory);
+    if (destination->isArchive() && !locate(*destination, place, font, language, location, missing))
+        return exitProblems;
+    glyphkiln::FontPackage after(location.directory, location.ddsDirectory, location.label);
     glyphkiln::PackageCheck check(after);
     const bool fine = check.run();
     check.print(std::cout);
