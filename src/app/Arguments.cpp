@@ -206,7 +206,12 @@ bool FontConverter::parseArguments(int argc, const char* const* argv)
             continue;
         }
         if (const ValueOption* valueOption = findValueOption(option)) {
-            if (i + 1 < argc)
+            // An empty mod folder or archive name would write into the working directory.
+            if (i + 1 < argc && argv[i + 1][0] == '\0' && (option == "moddir" || option == "pk4")) {
+                err << valueOption->missing << std::endl;
+                accepted = false;
+                ++i;
+            } else if (i + 1 < argc)
                 valueOption->take(options, argv[++i], err);
             else if (valueOption->missing != nullptr)
                 err << valueOption->missing << std::endl;

@@ -67,19 +67,20 @@ bool acceptName(std::string& name, const char* what)
     return false;
 }
 
-// Refuses a mod folder or archive without a font named by --font, listing the
-// fonts it holds; exit status 2.
+// Refuses a mod folder or archive without the font named by --font, listing
+// the fonts it holds; exit status 2.
 int listFontsInstead(const std::string& place, const std::string& font, const std::string& language)
 {
     const std::vector<std::string> fonts = glyphkiln::listFonts(place);
     std::cerr << "Error: \"" << place << "\" ";
     if (!font.empty())
-        std::cerr << "holds no font " << glyphkiln::Destination::fontFolder(language, font) << "; ";
-    if (fonts.empty()) {
-        std::cerr << "holds no font at fonts/<language>/<name>/." << std::endl;
-        return exitUsage;
-    }
-    std::cerr << "give --font <name> and --language <language> for one of its fonts:" << std::endl;
+        std::cerr << "holds no font " << glyphkiln::Destination::fontFolder(language, font) << ".";
+    else
+        std::cerr << "is a mod folder or archive; give --font <name> (and --language <language>).";
+    if (fonts.empty())
+        std::cerr << " It holds no font (fonts/<language>/<name>/fontImage_<size>.dat)." << std::endl;
+    else
+        std::cerr << " The fonts found there:" << std::endl;
     for (const std::string& found : fonts)
         std::cerr << "  " << found << std::endl;
     return exitUsage;
