@@ -187,7 +187,7 @@ bool Destination::openStaging()
 
 std::string Destination::describe(const std::string& path) const
 {
-    return isArchive() ? archivePath + ":" + entryName(path) : path;
+    return isArchive() && path != archivePath ? archivePath + ":" + entryName(path) : path;
 }
 
 // A path of the staging tree without the tree's own part.

@@ -54,7 +54,7 @@ public:
     /// How the run's lines name the destination as a whole: the archive, or the font's folder.
     const std::string& place() const { return isArchive() ? archivePath : fontDir; }
     /// How the run's lines name a path of the destination: the path itself, or
-    /// for an archive "<archive>:<entry>".
+    /// for a file of an archive "<archive>:<entry>".
     std::string describe(const std::string& path) const;
     /// The size of the font's file `fileName` in place (not staged), or -1 when there is none.
     int64_t placedFileSize(const std::string& fileName) const;

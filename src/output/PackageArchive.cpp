@@ -171,15 +171,19 @@ bool PackageArchive::replace(const std::vector<Entry>& entries,
             return false;
         byName[lowered(name)].push_back(zip_uint64_t(index));
     }
+    // Of two files for one name (a format asked for twice) the later one goes in.
     std::vector<const Entry*> added;
     std::set<zip_uint64_t> kept;
-    for (const Entry& entry : entries) {
-        const std::vector<zip_uint64_t>& same = byName[lowered(entry.name)];
-        if (same.size() == 1 && entry.name == libzip()->zip_get_name(handle.archive, same[0], 0) &&
-            holdsFile(handle.archive, same[0], entry.sourcePath))
+    std::set<std::string> given;
+    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+        if (!given.insert(lowered(entry->name)).second)
+            continue;
+        const std::vector<zip_uint64_t>& same = byName[lowered(entry->name)];
+        if (same.size() == 1 && entry->name == libzip()->zip_get_name(handle.archive, same[0], 0) &&
+            holdsFile(handle.archive, same[0], entry->sourcePath))
             kept.insert(same[0]);
         else
-            added.push_back(&entry);
+            added.insert(added.begin(), &*entry);
     }
     std::set<std::string> replaced;
     for (const Entry* entry : added)
