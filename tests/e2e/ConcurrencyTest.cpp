@@ -158,6 +158,45 @@ TEST_F(ConcurrencyTest, AnEditWaitsForTheArchivesLockAndReadsTheArchiveInsideIt)
     EXPECT_EQ(leftovers(work.path()), std::vector<std::string>{});
 }
 
+// SIGINT at any moment of an edit of all three sizes leaves the package
+// either as it was or wholly edited, and no temporary file: stop signals are
+// held off from the first staged file to the last one put in place.
+TEST_F(ConcurrencyTest, AnEditInterruptedAtAnyMomentChangesAllSizesOrNone)
+{
+    ASSERT_EQ(test::runConverter(converter("p", {}), work.path()).exitStatus, 0);
+    const std::string edit =
+        R"({"sizes": {"12": {"glyphScale": 3}, "24": {"glyphScale": 3}, "48": {"glyphScale": 3}}})";
+    test::writeFile(work / "edit.json", std::vector<uint8_t>(edit.begin(), edit.end()));
+    const auto snapshot = [&] {
+        std::vector<std::vector<uint8_t>> files;
+        for (const char* size : {"12", "24", "48"})
+            files.push_back(test::readFile(work / ("p/fontImage_" + std::string(size) + ".dat")));
+        return files;
+    };
+    const auto before = snapshot();
+    int interrupted = 0;
+    int edited = 0;
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        const auto editor = start(GLYPHKILN_EDIT_BINARY, {"edit.json", "p"});
+        std::this_thread::sleep_for(std::chrono::microseconds(250 * round));
+        editor->signal(SIGINT);
+        const test::RunResult result = editor->wait();
+        interrupted += result.signal == SIGINT ? 1 : 0;
+        const auto now = snapshot();
+        if (now != before) {
+            ++edited;
+            for (size_t i = 0; i < now.size(); ++i)
+                EXPECT_NE(now[i], before[i]) << "size " << i << " was left out of the edit";
+        }
+        EXPECT_EQ(leftovers(work.path()), std::vector<std::string>{});
+        fs::remove_all(work / "p");
+        ASSERT_EQ(test::runConverter(converter("p", {}), work.path()).exitStatus, 0);
+    }
+    EXPECT_GT(interrupted, 0);
+    EXPECT_GT(edited, 0) << "the rounds reach from before the edit to after it";
+}
+
 // Writes an archive holding one stored entry of `bytes` zero bytes, so that
 // rewriting it takes a moment.
 void writeLargeArchive(const std::string& path, size_t bytes)
