@@ -96,7 +96,7 @@ std::string Destination::archiveProblem(const std::string& path)
     return "";
 }
 
-bool Destination::open(bool ddsPages, const std::function<void()>& waiting)
+bool Destination::open(bool ddsPages, const std::function<void()>& waiting, bool holdStops)
 {
     if (opened)
         return true;
@@ -106,13 +106,13 @@ bool Destination::open(bool ddsPages, const std::function<void()>& waiting)
         if (!trouble.empty())
             return false;
     } else {
+        if (!refuseLinks())
+            return false;
         makeDirectories(fontDir);
         if (ddsPages)
             makeDirectories(ddsDir);
-        if (!refuseLinks(ddsPages))
-            return false;
     }
-    if (!lock(waiting))
+    if (!lock(waiting, holdStops))
         return false;
     if (isArchive() && !openStaging())
         return false;
@@ -120,18 +120,24 @@ bool Destination::open(bool ddsPages, const std::function<void()>& waiting)
     return true;
 }
 
+void Destination::close()
+{
+    staging.reset();
+    heldLock = std::make_unique<DirectoryLock>();
+    opened = false;
+    stopHold.reset();
+}
+
 // The package folders and, in a mod folder, every folder between them and the
-// mod folder: writing through a link would write outside the tree, and the
-// cleanup of leftovers would follow it.
-bool Destination::refuseLinks(bool ddsPages)
+// mod folder, before any is made: making them, writing, removing stale pages
+// and the cleanup of leftovers would all follow a link out of the tree. The
+// dds folders count also for a run without dds pages, whose stale ones go.
+bool Destination::refuseLinks()
 {
     std::vector<std::string> folders = {fontDir};
     if (!root.empty()) {
         folders.clear();
-        std::vector<std::string> trees = {folderName};
-        if (ddsPages)
-            trees.push_back("dds/" + folderName);
-        for (const std::string& tree : trees)
+        for (const std::string& tree : {folderName, "dds/" + folderName})
             for (size_t slash = tree.find('/'); ; slash = tree.find('/', slash + 1)) {
                 folders.push_back(root + tree.substr(0, slash));
                 if (slash == std::string::npos)
@@ -152,18 +158,21 @@ bool Destination::refuseLinks(bool ddsPages)
 // left behind: only names of the tool's own temporary pattern. False when the
 // wait failed, as when a signal cut it short; where no lock can be had at all
 // the run goes on without.
-bool Destination::lock(const std::function<void()>& waiting)
+bool Destination::lock(const std::function<void()>& waiting, bool holdStops)
 {
-    const DirectoryLock::State state = heldLock->tryLock(lockDir);
-    if (state == DirectoryLock::State::unavailable)
-        return true;
+    DirectoryLock::State state = heldLock->tryLock(lockDir);
     if (state == DirectoryLock::State::busy) {
         waiting();
         if (!heldLock->waitLock(lockDir)) {
             trouble = "Unable to wait for the lock of \"" + lockDir + "\".";
             return false;
         }
+        state = DirectoryLock::State::held;
     }
+    if (holdStops)
+        stopHold = std::make_unique<StopSignalHold>();
+    if (state == DirectoryLock::State::unavailable)
+        return true;
     removeLeftoverTemporaries(lockDir);
     if (!isArchive() && ddsDir != fontDir)
         removeLeftoverTemporaries(ddsDir);

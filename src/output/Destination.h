@@ -2,6 +2,7 @@
 
 #include "DirectoryLock.h"
 #include "StagedFile.h"
+#include "StopSignalHold.h"
 #include "TemporaryTree.h"
 
 #include <cstdint>
@@ -37,13 +38,21 @@ public:
     Destination(Destination&&) = default;
     Destination& operator=(Destination&&) = default;
 
-    /// Makes the folders the package needs (the dds folder only with
-    /// `ddsPages`), refuses a package folder that is a symbolic link, takes the
-    /// lock (calling `waiting` first when another run holds it) and removes
-    /// what runs ended by force left behind; for an archive, makes the staging
-    /// tree the sizes are written into. Once per destination. False with
-    /// `problem()`, also when a signal cut the wait short.
-    bool open(bool ddsPages, const std::function<void()>& waiting);
+    /// Refuses a package folder (or a folder between it and a mod folder) or
+    /// an archive that is a symbolic link, makes the folders the package needs
+    /// (the dds folder only with `ddsPages`), takes the lock (calling
+    /// `waiting` first when another run holds it) and removes what runs ended
+    /// by force left behind; for an archive, makes the staging tree the sizes
+    /// are written into. Once per destination. False with `problem()`, also
+    /// when a signal cut the wait short. With `holdStops`, stop signals are
+    /// held off from the moment the lock is held until `close`, for a caller
+    /// that leaves them their default action: nothing it makes meanwhile is
+    /// left behind by one.
+    bool open(bool ddsPages, const std::function<void()>& waiting, bool holdStops = false);
+
+    /// Removes the staging tree, releases the lock, and then lets held stop
+    /// signals through; `open` may follow again.
+    void close();
 
     /// The folder of the font-data files and the pages but dds ones, and the
     /// folder of the dds pages; for an archive, inside its staging tree once open.
@@ -76,8 +85,8 @@ public:
 private:
     Destination() = default;
 
-    bool refuseLinks(bool ddsPages);
-    bool lock(const std::function<void()>& waiting);
+    bool refuseLinks();
+    bool lock(const std::function<void()>& waiting, bool holdStops);
     bool openStaging();
     std::vector<std::string> stalePaths(const std::vector<StagedFile*>& files,
                                         const std::function<bool(std::string_view)>& isStale) const;
@@ -91,6 +100,8 @@ private:
     std::string fontDir;
     std::string ddsDir;
     std::string lockDir;
+    /// Destroyed last, so that a held stop signal finds nothing of the destination's left.
+    std::unique_ptr<StopSignalHold> stopHold;
     std::unique_ptr<TemporaryTree> staging;
     std::unique_ptr<DirectoryLock> heldLock = std::make_unique<DirectoryLock>();
     bool opened = false;

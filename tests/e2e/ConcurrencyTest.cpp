@@ -158,43 +158,78 @@ TEST_F(ConcurrencyTest, AnEditWaitsForTheArchivesLockAndReadsTheArchiveInsideIt)
     EXPECT_EQ(leftovers(work.path()), std::vector<std::string>{});
 }
 
-// SIGINT at any moment of an edit of all three sizes leaves the package
-// either as it was or wholly edited, and no temporary file: stop signals are
-// held off from the first staged file to the last one put in place.
+// The bytes of an archive's entry `name`; empty when there is none.
+std::vector<uint8_t> entryBytes(const std::string& path, const std::string& name)
+{
+    std::vector<uint8_t> bytes;
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    zip_stat_t status;
+    if (archive != nullptr && zip_stat(archive, name.c_str(), 0, &status) == 0) {
+        bytes.resize(size_t(status.size));
+        zip_file_t* file = zip_fopen(archive, name.c_str(), 0);
+        if (file == nullptr || zip_fread(file, bytes.data(), bytes.size()) != zip_int64_t(bytes.size()))
+            bytes.clear();
+        if (file != nullptr)
+            zip_fclose(file);
+    }
+    if (archive != nullptr)
+        zip_discard(archive);
+    return bytes;
+}
+
+// SIGINT at any moment of an edit of all three sizes, of a folder or of an
+// archive, leaves the package either as it was or wholly edited, and no
+// temporary file: stop signals wait from the lock to the last file put in place.
 TEST_F(ConcurrencyTest, AnEditInterruptedAtAnyMomentChangesAllSizesOrNone)
 {
-    ASSERT_EQ(test::runConverter(converter("p", {}), work.path()).exitStatus, 0);
     const std::string edit =
         R"({"sizes": {"12": {"glyphScale": 3}, "24": {"glyphScale": 3}, "48": {"glyphScale": 3}}})";
     test::writeFile(work / "edit.json", std::vector<uint8_t>(edit.begin(), edit.end()));
-    const auto snapshot = [&] {
-        std::vector<std::vector<uint8_t>> files;
-        for (const char* size : {"12", "24", "48"})
-            files.push_back(test::readFile(work / ("p/fontImage_" + std::string(size) + ".dat")));
-        return files;
+    struct Case {
+        const char* what;
+        std::vector<std::string> place;       ///< the converter's
+        std::vector<std::string> editor;      ///< the editor's arguments
+        std::function<std::vector<uint8_t>(const std::string&)> read; ///< a font-data file by name
     };
-    const auto before = snapshot();
-    int interrupted = 0;
-    int edited = 0;
-    for (int round = 0; round < 40; ++round) {
-        SCOPED_TRACE(round);
-        const auto editor = start(GLYPHKILN_EDIT_BINARY, {"edit.json", "p"});
-        std::this_thread::sleep_for(std::chrono::microseconds(250 * round));
-        editor->signal(SIGINT);
-        const test::RunResult result = editor->wait();
-        interrupted += result.signal == SIGINT ? 1 : 0;
-        const auto now = snapshot();
-        if (now != before) {
-            ++edited;
-            for (size_t i = 0; i < now.size(); ++i)
-                EXPECT_NE(now[i], before[i]) << "size " << i << " was left out of the edit";
+    const Case cases[] = {
+        {"folder", {}, {"edit.json", "p"},
+         [&](const std::string& file) { return test::readFile(work / ("p/" + file)); }},
+        {"archive", {"-pk4", "zz.pk4"}, {"edit.json", "zz.pk4", "--font", "p"},
+         [&](const std::string& file) { return entryBytes(work / "zz.pk4", "fonts/english/p/" + file); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto snapshot = [&] {
+            std::vector<std::vector<uint8_t>> files;
+            for (const char* size : {"12", "24", "48"})
+                files.push_back(c.read("fontImage_" + std::string(size) + ".dat"));
+            return files;
+        };
+        int interrupted = 0;
+        int edited = 0;
+        for (int round = 0; round < 20; ++round) {
+            SCOPED_TRACE(round);
+            for (const char* made : {"zz.pk4", "p"})
+                fs::remove_all(work / made);
+            ASSERT_EQ(test::runConverter(converter("p", c.place), work.path()).exitStatus, 0);
+            const auto before = snapshot();
+            const auto editor = start(GLYPHKILN_EDIT_BINARY, c.editor);
+            std::this_thread::sleep_for(std::chrono::microseconds(500 * round));
+            editor->signal(SIGINT);
+            const test::RunResult result = editor->wait();
+            interrupted += result.signal == SIGINT ? 1 : 0;
+            const auto now = snapshot();
+            if (now != before) {
+                ++edited;
+                for (size_t i = 0; i < now.size(); ++i)
+                    EXPECT_NE(now[i], before[i]) << "size " << i << " was left out of the edit";
+            }
+            EXPECT_EQ(leftovers(work.path()), std::vector<std::string>{});
         }
-        EXPECT_EQ(leftovers(work.path()), std::vector<std::string>{});
-        fs::remove_all(work / "p");
-        ASSERT_EQ(test::runConverter(converter("p", {}), work.path()).exitStatus, 0);
+        EXPECT_GT(interrupted, 0);
+        EXPECT_GT(edited, 0) << "the rounds reach from before the edit to after it";
     }
-    EXPECT_GT(interrupted, 0);
-    EXPECT_GT(edited, 0) << "the rounds reach from before the edit to after it";
 }
 
 // Writes an archive holding one stored entry of `bytes` zero bytes, so that

@@ -130,6 +130,7 @@ TEST(ListingTest, LinksAreRefusedAndWhereTheyLeadIsLeftAlone)
     const std::string font = test::relativePath(test::dejaVuSans, work.path());
     ASSERT_EQ(test::runConverter({font, "-name", "x", "-size", "12", "-pk4", "real.pk4"}, work.path()).exitStatus, 0);
     fs::create_directories(work / "outside/fonts/english/x");
+    fs::create_directories(work / "outside/dds");
     for (const char* name : {"outside/.a.tga.glyphkiln-Ab12Cd", "outside/fonts/english/x/.b.tga.glyphkiln-Ab12Cd",
                              "outside/fonts/english/x/fontImage_12.dat"})
         test::writeFile(work / name, {'k'});
@@ -139,6 +140,8 @@ TEST(ListingTest, LinksAreRefusedAndWhereTheyLeadIsLeftAlone)
     fs::create_directories(work / "other/fonts/english");
     fs::create_directory_symlink("../../outside/fonts/english", work / "mod/fonts/english");
     fs::create_directory_symlink("../../../outside", work / "other/fonts/english/x");
+    fs::create_directories(work / "third");
+    fs::create_directory_symlink("../outside/dds", work / "third/dds");
     const std::string document = R"({"sizes": {"12": {"glyphScale": 2}}})";
     test::writeFile(work / "doc.json", std::vector<uint8_t>(document.begin(), document.end()));
     struct Case {
@@ -157,12 +160,16 @@ TEST(ListingTest, LinksAreRefusedAndWhereTheyLeadIsLeftAlone)
         {GLYPHKILN_BINARY, converter, -1, "x"},
         {GLYPHKILN_BINARY, with({"-modDir", "mod"}), -1, "mod/fonts/english"},
         {GLYPHKILN_BINARY, with({"-modDir", "other"}), -1, "other/fonts/english/x"},
+        {GLYPHKILN_BINARY, with({"-modDir", "mod", "-name", "new"}), -1, "mod/fonts/english"},
+        {GLYPHKILN_BINARY, with({"-modDir", "third"}), -1, "third/dds"},
         {GLYPHKILN_EDIT_BINARY, {"doc.json", "link.pk4", "--font", "x"}, 1, "link.pk4"},
         {GLYPHKILN_EDIT_BINARY, {"doc.json", "x"}, 1, "x"},
         {GLYPHKILN_EDIT_BINARY, {"doc.json", "other", "--font", "x"}, 1, "other/fonts/english/x"},
     };
     const auto contentOf = [&] {
         std::map<std::string, std::vector<uint8_t>> files = test::filesBelow(work / "outside");
+        for (const auto& entry : fs::recursive_directory_iterator(work / "outside"))
+            files[entry.path().string()];
         files["real.pk4"] = test::readFile(work / "real.pk4");
         return files;
     };

@@ -8,7 +8,6 @@
 #include "output/Destination.h"
 #include "output/FontDataWriter.h"
 #include "output/ImageLibrary.h"
-#include "output/StopSignalHold.h"
 
 #include <csignal>
 #include <CLI/CLI.hpp>
@@ -144,12 +143,9 @@ void printProblems(const glyphkiln::MetricsImport& import, const std::string& la
     std::cerr << "Nothing was written to " << label << "." << std::endl;
 }
 
-// Writes every change into the destination whole, with stop signals held off
-// from the first staged file to the last one put in place; false after an
-// error line.
+// Writes every change into the destination whole; false after an error line.
 bool write(glyphkiln::Destination& destination, const std::vector<glyphkiln::SizeChange>& changes)
 {
-    const glyphkiln::StopSignalHold hold;
     std::vector<std::unique_ptr<glyphkiln::FontDataWriter>> files;
     std::vector<glyphkiln::StagedFile*> staged;
     for (const glyphkiln::SizeChange& change : changes) {
@@ -241,10 +237,12 @@ int main(int argc, char** argv)
     std::optional<glyphkiln::Destination> destination = chooseDestination(place, font, language, status);
     if (!destination)
         return status;
-    if (!destination->open(false, [&] {
-            std::cout << "Waiting for another run to finish writing to \"" << destination->place() << "\"."
-                      << std::endl;
-        })) {
+    // From the lock to the last file put in place a stop signal waits, so that
+    // an interrupted edit leaves no staged file, staging tree or extracted copy.
+    const auto waiting = [&] {
+        std::cout << "Waiting for another run to finish writing to \"" << destination->place() << "\"." << std::endl;
+    };
+    if (!destination->open(false, waiting, true)) {
         std::cerr << "Error: " << destination->problem() << std::endl;
         return exitProblems;
     }
@@ -261,6 +259,8 @@ int main(int argc, char** argv)
     }
     if (!write(*destination, import.changes()))
         return exitProblems;
+    location.extracted.reset();
+    destination->close();
 
     glyphkiln::startImageLibrary();
     if (destination->isArchive() && !locate(*destination, place, font, language, location, missing))
