@@ -481,8 +481,9 @@ TEST_F(EditTest, AFailingEditLeavesTheArchiveByteIdentical)
     EXPECT_EQ(listDirectory(work.path()), (std::vector<std::string>{"doc.json", "zz.pk4"}));
 }
 
-// Input past the documented 4 MB ends with one line at once, and a document
-// with more problems than anyone reads prints the first 100 and a count.
+// Input past the documented 4 MB ends with one line at once, in bounded time
+// and memory, and a document with more problems than anyone reads prints the
+// first 100 and a count.
 TEST_F(EditTest, OversizedInputEndsQuicklyWithOneLine)
 {
     convert(dejaVuSans, "dejavu");
@@ -513,8 +514,13 @@ TEST_F(EditTest, OversizedInputEndsQuicklyWithOneLine)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         writeFile(work / "doc.json", std::vector<uint8_t>(c.document.begin(), c.document.end()));
+        RunOptions bounded;
+#if !defined(__SANITIZE_ADDRESS__)
+        // The address sanitizer reserves more address space than this.
+        bounded.memoryLimit = 256u << 20;
+#endif
         const auto start = std::chrono::steady_clock::now();
-        const RunResult edited = runProgram(GLYPHKILN_EDIT_BINARY, c.arguments, work.path());
+        const RunResult edited = runProgram(GLYPHKILN_EDIT_BINARY, c.arguments, work.path(), bounded);
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
         EXPECT_EQ(edited.exitStatus, 1);
         EXPECT_EQ(edited.out, "");

@@ -172,15 +172,17 @@ bool write(glyphkiln::Destination& destination, const std::vector<glyphkiln::Siz
     return true;
 }
 
-} // namespace
+// What the command line names.
+struct CommandLine {
+    std::string documentPath;
+    std::string place;
+    std::string font;
+    std::string language = "english";
+};
 
-int main(int argc, char** argv)
+// Reads the command line; -1 to go on, otherwise the exit status.
+int parseCommandLine(int argc, char** argv, CommandLine& line)
 {
-    // A full disk or a file size limit, and a closed output pipe, make writes
-    // fail and take the error path, which leaves the package as it was; their
-    // signals would end the run between its files.
-    std::signal(SIGXFSZ, SIG_IGN);
-    std::signal(SIGPIPE, SIG_IGN);
     CLI::App app{"Writes the metrics of a Doom 3 font package from a JSON document in the form "
                  "glyphkiln-inspect --json prints, whole or in part, then checks the package.\n"
                  "Every value is checked before anything is written; the files change all together or not at all. "
@@ -189,56 +191,74 @@ int main(int argc, char** argv)
                  "(nothing written) or the check finds some, 2 for usage errors (and a mod folder or archive "
                  "without the font named, whose fonts are listed).",
                  "glyphkiln-edit"};
-    std::string documentPath;
-    std::string place;
-    std::string font;
-    std::string language = "english";
-    app.add_option("document", documentPath, "The JSON document, or - for the standard input")->required();
-    app.add_option("package", place,
+    app.add_option("document", line.documentPath, "The JSON document, or - for the standard input")->required();
+    app.add_option("package", line.place,
                    "The package directory to write into (e.g. dejavu_sans), or with --font a mod folder or a .pk4 "
                    "archive")
         ->required()
         ->check(CLI::ExistingPath);
-    app.add_option("--font", font,
+    app.add_option("--font", line.font,
                    "The font's name in a mod folder or .pk4: writes fonts/<language>/<name>/, as the converter's "
                    "-modDir and -pk4 do")
         ->type_name("NAME");
-    app.add_option("--language", language, "The language folder with --font")->capture_default_str()->type_name("NAME");
+    app.add_option("--language", line.language, "The language folder with --font")
+        ->capture_default_str()
+        ->type_name("NAME");
     app.set_version_flag("--version", std::string("glyphkiln-edit ") + GLYPHKILN_EDIT_VERSION);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         return app.exit(error) == 0 ? exitOk : exitUsage;
     }
-    if ((!font.empty() && !acceptName(font, "font name")) || !acceptName(language, "language"))
+    if ((!line.font.empty() && !acceptName(line.font, "font name")) || !acceptName(line.language, "language"))
         return exitUsage;
+    return -1;
+}
 
+// Reads and parses the document; false after one error line.
+bool loadDocument(const std::string& path, glyphkiln::JsonValue& document)
+{
     std::string text;
     bool tooLarge = false;
-    const std::string shown = documentPath == "-" ? "standard input" : documentPath;
-    if (!readDocument(documentPath, text, tooLarge)) {
-        std::cerr << "Error: Unable to read \"" << documentPath << "\"." << std::endl;
-        return exitProblems;
+    const std::string shown = path == "-" ? "standard input" : path;
+    if (!readDocument(path, text, tooLarge)) {
+        std::cerr << "Error: Unable to read \"" << path << "\"." << std::endl;
+        return false;
     }
     if (tooLarge) {
         std::cerr << "Error: " << shown << " is longer than " << documentLimitText
                   << ", the most glyphkiln-edit reads; nothing was written." << std::endl;
-        return exitProblems;
+        return false;
     }
-    glyphkiln::JsonValue document;
     std::string syntaxError;
     if (!glyphkiln::JsonReader::parse(text, document, syntaxError)) {
         std::cerr << "Error: " << shown << ", " << syntaxError << "; nothing was written." << std::endl;
-        return exitProblems;
+        return false;
     }
-    text = std::string();
+    return true;
+}
 
+// Checks the package as written and prints what the check finds.
+int checkWritten(const glyphkiln::FontLocation& location)
+{
+    glyphkiln::startImageLibrary();
+    glyphkiln::FontPackage after(location.directory, location.ddsDirectory, location.label);
+    glyphkiln::PackageCheck check(after);
+    const bool fine = check.run();
+    check.print(std::cout);
+    return fine ? exitOk : exitProblems;
+}
+
+// Takes the lock, reads the font as it is, and writes the document's changes.
+// From the lock to the last file put in place a stop signal waits, so that an
+// interrupted edit leaves no staged file, staging tree or extracted copy.
+int edit(const CommandLine& line, const glyphkiln::JsonValue& document)
+{
     int status = exitUsage;
-    std::optional<glyphkiln::Destination> destination = chooseDestination(place, font, language, status);
+    std::optional<glyphkiln::Destination> destination =
+        chooseDestination(line.place, line.font, line.language, status);
     if (!destination)
         return status;
-    // From the lock to the last file put in place a stop signal waits, so that
-    // an interrupted edit leaves no staged file, staging tree or extracted copy.
     const auto waiting = [&] {
         std::cout << "Waiting for another run to finish writing to \"" << destination->place() << "\"." << std::endl;
     };
@@ -248,9 +268,8 @@ int main(int argc, char** argv)
     }
     glyphkiln::FontLocation location;
     bool missing = false;
-    if (!locate(*destination, place, font, language, location, missing))
-        return missing ? listFontsInstead(place, font, language) : exitProblems;
-
+    if (!locate(*destination, line.place, line.font, line.language, location, missing))
+        return missing ? listFontsInstead(line.place, line.font, line.language) : exitProblems;
     const glyphkiln::FontPackage before(location.directory, location.ddsDirectory, location.label);
     glyphkiln::MetricsImport import(before);
     if (!import.read(document)) {
@@ -261,13 +280,25 @@ int main(int argc, char** argv)
         return exitProblems;
     location.extracted.reset();
     destination->close();
-
-    glyphkiln::startImageLibrary();
-    if (destination->isArchive() && !locate(*destination, place, font, language, location, missing))
+    if (destination->isArchive() && !locate(*destination, line.place, line.font, line.language, location, missing))
         return exitProblems;
-    glyphkiln::FontPackage after(location.directory, location.ddsDirectory, location.label);
-    glyphkiln::PackageCheck check(after);
-    const bool fine = check.run();
-    check.print(std::cout);
-    return fine ? exitOk : exitProblems;
+    return checkWritten(location);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // A full disk or a file size limit, and a closed output pipe, make writes
+    // fail and take the error path, which leaves the package as it was; their
+    // signals would end the run between its files.
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
+    CommandLine line;
+    if (const int status = parseCommandLine(argc, argv, line); status >= 0)
+        return status;
+    glyphkiln::JsonValue document;
+    if (!loadDocument(line.documentPath, document))
+        return exitProblems;
+    return edit(line, document);
 }
