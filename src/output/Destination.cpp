@@ -120,11 +120,9 @@ bool Destination::open(bool ddsPages, const std::function<void()>& waiting, bool
     return true;
 }
 
-void Destination::close()
+void Destination::endWriting()
 {
     staging.reset();
-    heldLock = std::make_unique<DirectoryLock>();
-    opened = false;
     stopHold.reset();
 }
 

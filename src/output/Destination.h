@@ -45,14 +45,15 @@ public:
     /// by force left behind; for an archive, makes the staging tree the sizes
     /// are written into. Once per destination. False with `problem()`, also
     /// when a signal cut the wait short. With `holdStops`, stop signals are
-    /// held off from the moment the lock is held until `close`, for a caller
-    /// that leaves them their default action: nothing it makes meanwhile is
-    /// left behind by one.
+    /// held off from the moment the lock is held until `endWriting`, for a
+    /// caller that leaves them their default action: nothing it makes
+    /// meanwhile is left behind by one.
     bool open(bool ddsPages, const std::function<void()>& waiting, bool holdStops = false);
 
-    /// Removes the staging tree, releases the lock, and then lets held stop
-    /// signals through; `open` may follow again.
-    void close();
+    /// Removes the staging tree and then lets held stop signals through; the
+    /// lock stays until the destination goes, so that what was written can be
+    /// read back whole. Nothing more is written through this destination.
+    void endWriting();
 
     /// The folder of the font-data files and the pages but dds ones, and the
     /// folder of the dds pages; for an archive, inside its staging tree once open.

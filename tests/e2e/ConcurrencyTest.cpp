@@ -183,8 +183,9 @@ std::vector<uint8_t> entryBytes(const std::string& path, const std::string& name
 // temporary file: stop signals wait from the lock to the last file put in place.
 TEST_F(ConcurrencyTest, AnEditInterruptedAtAnyMomentChangesAllSizesOrNone)
 {
+    const std::string advance = R"({"codes": {"102": {"xSkip": 9}}})";
     const std::string edit =
-        R"({"sizes": {"12": {"glyphScale": 3}, "24": {"glyphScale": 3}, "48": {"glyphScale": 3}}})";
+        R"({"sizes": {"12": )" + advance + R"(, "24": )" + advance + R"(, "48": )" + advance + "}}";
     test::writeFile(work / "edit.json", std::vector<uint8_t>(edit.begin(), edit.end()));
     struct Case {
         const char* what;
@@ -206,16 +207,23 @@ TEST_F(ConcurrencyTest, AnEditInterruptedAtAnyMomentChangesAllSizesOrNone)
                 files.push_back(c.read("fontImage_" + std::string(size) + ".dat"));
             return files;
         };
+        // The signals are spread from the start of an edit to a little past
+        // the time a whole edit takes here.
+        ASSERT_EQ(test::runConverter(converter("p", c.place), work.path()).exitStatus, 0);
+        const auto started = std::chrono::steady_clock::now();
+        ASSERT_EQ(start(GLYPHKILN_EDIT_BINARY, c.editor)->wait().exitStatus, 0);
+        const auto whole = std::chrono::steady_clock::now() - started;
+        const int rounds = 20;
         int interrupted = 0;
         int edited = 0;
-        for (int round = 0; round < 20; ++round) {
+        for (int round = 0; round < rounds; ++round) {
             SCOPED_TRACE(round);
             for (const char* made : {"zz.pk4", "p"})
                 fs::remove_all(work / made);
             ASSERT_EQ(test::runConverter(converter("p", c.place), work.path()).exitStatus, 0);
             const auto before = snapshot();
             const auto editor = start(GLYPHKILN_EDIT_BINARY, c.editor);
-            std::this_thread::sleep_for(std::chrono::microseconds(500 * round));
+            std::this_thread::sleep_for(whole * 6 / 5 * round / rounds);
             editor->signal(SIGINT);
             const test::RunResult result = editor->wait();
             interrupted += result.signal == SIGINT ? 1 : 0;

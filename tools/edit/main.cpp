@@ -279,7 +279,7 @@ int edit(const CommandLine& line, const glyphkiln::JsonValue& document)
     if (!write(*destination, import.changes()))
         return exitProblems;
     location.extracted.reset();
-    destination->close();
+    destination->endWriting();
     if (destination->isArchive() && !locate(*destination, line.place, line.font, line.language, location, missing))
         return exitProblems;
     return checkWritten(location);
