@@ -256,7 +256,7 @@ Outcome FontConverter::beginSize(int32_t size)
     outputDirectory = destination->fontDirectory();
     const std::string dataPath = outputDirectory + "/" + fontDataFileName(size);
     if (!fontData.open(dataPath))
-        return Outcome::failed("Error: Unable to write \"" + dataPath + "\".");
+        return Outcome::failed("Error: Unable to write \"" + destination->describe(dataPath) + "\".");
     return Outcome::done();
 }
 
@@ -277,7 +277,7 @@ Outcome FontConverter::finishFontData(int32_t size, float glyphScale)
 {
     fontData.writeTrailer(glyphScale, fontDataName(size));
     if (!fontData.finish())
-        return Outcome::failed("Error: Unable to write \"" + fontData.path() + "\".");
+        return Outcome::failed("Error: Unable to write \"" + destination->describe(fontData.path()) + "\".");
     return Outcome::done();
 }
 
