@@ -1,8 +1,9 @@
 #include "PackageTransaction.h"
 
+#include "StopSignalHold.h"
+
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,32 +11,6 @@
 namespace glyphkiln {
 
 namespace {
-
-// Holds off the signals that ask a run to stop while it is in scope; one that
-// arrives meanwhile is delivered when the scope ends.
-class StopSignalHold {
-public:
-    StopSignalHold()
-    {
-        sigset_t stops;
-        sigemptyset(&stops);
-        sigaddset(&stops, SIGINT);
-        sigaddset(&stops, SIGTERM);
-        sigaddset(&stops, SIGHUP);
-        held = sigprocmask(SIG_BLOCK, &stops, &previous) == 0;
-    }
-    ~StopSignalHold()
-    {
-        if (held)
-            sigprocmask(SIG_SETMASK, &previous, nullptr);
-    }
-    StopSignalHold(const StopSignalHold&) = delete;
-    StopSignalHold& operator=(const StopSignalHold&) = delete;
-
-private:
-    sigset_t previous;
-    bool held = false;
-};
 
 std::string_view directoryOf(const std::string& path)
 {
