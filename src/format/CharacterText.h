@@ -9,6 +9,10 @@ namespace glyphkiln {
 /// A character code as text for messages: `"A" (\65)`; unprintable codes show no character.
 std::string describeCharacter(int32_t code);
 
+/// `text` with every control byte (0 to 31 and 127) written as "\xNN", so that
+/// bytes read from a file can be printed without acting on a terminal.
+std::string escapeControlBytes(const std::string& text);
+
 /// A Unicode code point in UTF-8; empty for a value that is no code point.
 std::string toUtf8(uint32_t codePoint);
 

@@ -158,8 +158,12 @@ std::unique_ptr<PixelBuffer> loadThroughLibrary(const std::string& path, bool dd
                                                 bool* fileHadAlpha, std::string& problem)
 {
     struct stat status;
-    if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
-        problem = "is missing or not a regular file";
+    if (stat(path.c_str(), &status) != 0) {
+        problem.clear(); // missing, which callers say in their own words
+        return nullptr;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        problem = "is not a regular file";
         return nullptr;
     }
     ImageHeader header;

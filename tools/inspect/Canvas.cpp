@@ -3,7 +3,9 @@
 #include "format/Pixels.h"
 #include "output/ImageFile.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 namespace glyphkiln {
 
@@ -15,6 +17,20 @@ uint8_t toByte(float value)
 }
 
 } // namespace
+
+const int32_t Canvas::largestSide = largestImageSide;
+
+bool Canvas::fits(double width, double height)
+{
+    return width >= 1 && height >= 1 && width <= largestSide && height <= largestSide &&
+           width * height <= double(largestPixels);
+}
+
+std::string Canvas::limits()
+{
+    return std::to_string(largestSide) + " pixels wide or high and " + std::to_string(largestPixels) +
+           " pixels in all";
+}
 
 Canvas::Canvas(int32_t width, int32_t height, Color background)
     : pixels(width, height)
@@ -57,10 +73,20 @@ void Canvas::outline(const Rect& rect, Color color)
         blendRect(Rect{rect.x + rect.width - 1, rect.y + 1, 1, rect.height - 2}, color);
 }
 
-bool Canvas::savePng(const std::string& path) const
+bool Canvas::savePng(const std::string& path, std::string& reason) const
 {
+    const size_t dot = path.find_last_of("./");
+    const std::string extension = dot == std::string::npos || path[dot] != '.' ? "" : path.substr(dot + 1);
+    if (extension != "png" && extension != "PNG") {
+        reason = "give a path ending in .png";
+        return false;
+    }
     StagedFile file(path);
-    return saveImageFile(pixels, file) && file.commit();
+    errno = 0;
+    if (saveImageFile(pixels, file) && file.commit())
+        return true;
+    reason = errno != 0 ? std::strerror(errno) : "the PNG library failed";
+    return false;
 }
 
 } // namespace glyphkiln

@@ -1,8 +1,5 @@
 #include "FontLocation.h"
 
-#include "output/PackageArchive.h"
-
-#include <filesystem>
 #include <sys/stat.h>
 
 namespace glyphkiln {
@@ -21,28 +18,15 @@ bool locateFont(const std::string& modFolderOrArchive, const std::string& font, 
         return true;
     }
 
-    const PackageArchive archive(modFolderOrArchive);
-    std::error_code ignored;
-    const std::string scratch = (std::filesystem::temp_directory_path(ignored) / "glyphkiln-inspect").string();
-    location.extracted = TemporaryTree::create(scratch);
-    if (!location.extracted) {
-        err << "Error: Unable to make a temporary directory for \"" << modFolderOrArchive << "\"." << std::endl;
+    std::string error;
+    location.files = ArchiveFiles::open(modFolderOrArchive, error);
+    if (!location.files) {
+        err << "Error: " << error << std::endl;
         return false;
     }
-    const auto inFont = [&](const std::string& entry) {
-        for (const std::string& directory : {fonts + "/", dds + "/"})
-            if (entry.compare(0, directory.size(), directory) == 0 &&
-                entry.find('/', directory.size()) == std::string::npos)
-                return true;
-        return false;
-    };
-    if (!archive.extract(location.extracted->path(), inFont)) {
-        err << "Error: \"" << modFolderOrArchive << "\" is not a readable zip archive." << std::endl;
-        return false;
-    }
-    location.directory = location.extracted->path() + "/" + fonts;
-    location.ddsDirectory = location.extracted->path() + "/" + dds;
-    location.label = archive.describe(fonts);
+    location.directory = location.files->root() + "/" + fonts;
+    location.ddsDirectory = location.files->root() + "/" + dds;
+    location.label = modFolderOrArchive + ":" + fonts;
     return true;
 }
 

@@ -111,7 +111,8 @@ int main(int argc, char** argv)
         ->check(CLI::Range(0.01f, 100.0f));
     app.add_option("--color", colorText, "Text colour, RRGGBB[AA]")->capture_default_str()->check(colorValidator);
     app.add_option("--background", backgroundText, "Background colour, RRGGBB[AA]")->capture_default_str()->check(colorValidator);
-    app.add_option("--width", width, "Preview width in pixels (default: fit the text)")->check(CLI::Range(1, 20000));
+    app.add_option("--width", width, "Preview width in pixels (default: fit the text)")
+        ->check(CLI::Range(1, glyphkiln::Canvas::largestSide));
     app.add_option("--small-limit", smallLimit, "Largest scale drawn with the 12 file")
         ->capture_default_str()
         ->check(CLI::Range(0.0f, 100.0f));
@@ -151,7 +152,7 @@ int main(int argc, char** argv)
     }
 
     glyphkiln::startImageLibrary();
-    glyphkiln::FontPackage package(location.directory, location.ddsDirectory, location.label);
+    glyphkiln::FontPackage package(location.directory, location.ddsDirectory, location.label, location.files);
     const bool anyOutput = dump || json || !previewPath.empty() || !atlasPath.empty();
     bool fine = true;
     if (check || !anyOutput) {
