@@ -60,7 +60,8 @@ test-sanitize: setup
 
 # Every fuzzer runs for FUZZ_SECONDS, one after another with one job each: the
 # font fuzzer (inputs in $(FUZZ_DIR)/corpus) and one per reader of untrusted
-# files (inputs in $(FUZZ_DIR)/corpus-<reader>, seeded from tests/fuzz/seeds/<reader>).
+# files (inputs in $(FUZZ_DIR)/corpus-<reader>, seeded from tests/fuzz/seeds/<reader>
+# and tests/fuzz/reader-regressions/<reader>).
 # Crashing inputs go to $(FUZZ_DIR)/artifacts; the scratch files of a run live
 # in $(FUZZ_DIR)/tmp and are removed after. Paths are absolute because the
 # fuzzers work in scratch directories. All run even when one fails.
@@ -80,8 +81,9 @@ fuzz:
 		|| status=1; \
 		for reader in $(FUZZ_READERS); do \
 			mkdir -p corpus-$$reader tmp; \
+			kept=$(CURDIR)/tests/fuzz/reader-regressions/$$reader; [ -d $$kept ] || kept=; \
 			$(FUZZ_RUN) ./glyphkiln_fuzz_$$reader $(FUZZ_OPTIONS) $$PWD/corpus-$$reader \
-				$(CURDIR)/tests/fuzz/seeds/$$reader || status=1; \
+				$(CURDIR)/tests/fuzz/seeds/$$reader $$kept || status=1; \
 		done; \
 		rm -rf tmp; exit $$status
 

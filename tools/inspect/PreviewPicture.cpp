@@ -67,11 +67,12 @@ bool PreviewPicture::write(const std::string& path, std::ostream& out, std::ostr
     const double width = options.width > 0 ? options.width : std::ceil(double(widest)) + 2 * margin;
     const double height = std::max(std::floor(double(y)) - margin, 1.0);
     if (!Canvas::fits(width, height)) {
-        err << "Error: The preview would be " << (std::isfinite(width) && std::isfinite(height)
-                                                      ? decimal(float(width)) + " x " + decimal(float(height))
-                                                      : std::string("without a finite size"))
-            << ", beyond the largest picture of " << Canvas::limits()
-            << "; give a smaller --scale, a shorter --text or --width." << std::endl;
+        const bool finite = width < 1e15 && height < 1e15;
+        err << "Error: The preview would be "
+            << (finite ? std::to_string(int64_t(width)) + " x " + std::to_string(int64_t(height))
+                       : std::string("without a finite size"))
+            << ", beyond the largest picture of " << Canvas::limits() << "; give a smaller --scale or a shorter --text."
+            << std::endl;
         return false;
     }
 
