@@ -279,6 +279,16 @@ TEST_F(InspectBadInputTest, ArchivesAreReadAsTheEngineReadsThem)
                               "is encrypted; the engine cannot read it"),
               std::string::npos)
         << locked.out;
+
+    // A temporary folder that takes no more than 100 KB per file, as a full disk would.
+    options.fileSizeLimit = 100000;
+    const RunResult full = inspect("mixed.pk4");
+    EXPECT_EQ(full.exitStatus, 1);
+    EXPECT_NE(full.out.find("dejavu_sans_0_12.tga is missing or cannot be decoded: it cannot be copied into the "
+                            "temporary folder " + scratch.path()),
+              std::string::npos)
+        << full.out;
+    EXPECT_NE(full.out.find(": File too large"), std::string::npos) << full.out;
     EXPECT_TRUE(listDirectory(scratch.path()).empty());
 }
 

@@ -9,6 +9,7 @@
 #include "output/ImageFile.h"
 
 #include <CLI/CLI.hpp>
+#include <csignal>
 #include <filesystem>
 #include <iostream>
 
@@ -61,6 +62,10 @@ const CLI::Validator colorValidator(
 
 int main(int argc, char** argv)
 {
+    // A file size limit or a closed output pipe makes a write fail and take
+    // the error path, which names the reason, rather than ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
     CLI::App app{"Checks a Doom 3 font package as the engine loads it, dumps its records, and previews text as the "
                  "engine's GUI renderer draws it.\nWith no output option the package is checked. Exit status: 0 when "
                  "nothing is wrong, 1 when problems were found, 2 for usage errors.",
