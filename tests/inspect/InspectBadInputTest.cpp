@@ -200,6 +200,7 @@ TEST_F(InspectBadInputTest, EachBadInputEndsWithAnErrorOrAProblemInBoundedTimeAn
         {"a shader name climbing out of an archive", {"climbing.pk4", "--font", "dejavu_sans"}, 1,
          "\"fonts/../../../../outside.tga\" points outside the package"},
         {"control bytes in a shader name", {"control"}, 1, "\"fonts/\\x1b[2J\\x07.tga\""},
+        {"control bytes in the dump", {"control", "--dump"}, 0, "  fonts/\\x1b[2J\\x07.tga"},
         {"a preview into a missing folder", {"dejavu_sans", "--preview", "missing/p.png", "--scale", "1"}, 1,
          "Error: Unable to write \"missing/p.png\": No such file or directory."},
     };
