@@ -3,6 +3,7 @@
 #include "format/Pixels.h"
 #include "output/ImageFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -56,8 +57,13 @@ void Canvas::blend(int32_t x, int32_t y, float r, float g, float b, float a)
 
 void Canvas::blendRect(const Rect& rect, Color color)
 {
-    for (int32_t y = rect.y; y < rect.y + rect.height; ++y)
-        for (int32_t x = rect.x; x < rect.x + rect.width; ++x)
+    // Only the part on the canvas is visited, however large the rectangle.
+    const int32_t left = std::max(rect.x, 0);
+    const int32_t top = std::max(rect.y, 0);
+    const auto right = int32_t(std::min<int64_t>(int64_t(rect.x) + rect.width, width()));
+    const auto bottom = int32_t(std::min<int64_t>(int64_t(rect.y) + rect.height, height()));
+    for (int32_t y = top; y < bottom; ++y)
+        for (int32_t x = left; x < right; ++x)
             blend(x, y, color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f);
 }
 
