@@ -209,7 +209,11 @@ TEST_F(InspectBadInputTest, EachBadInputEndsWithAnErrorOrAProblemInBoundedTimeAn
         SCOPED_TRACE(c.name);
         const std::map<std::string, Bytes> before = filesBelow(work.path());
         RunOptions options;
+#if !defined(__SANITIZE_ADDRESS__)
+        // The address sanitizer reserves more address space than this; its
+        // build checks the rest.
         options.memoryLimit = uint64_t(1) << 30;
+#endif
         options.environment = {{"TMPDIR", scratch.path()}};
         std::vector<std::string> arguments = c.arguments;
         const auto start = std::chrono::steady_clock::now();
