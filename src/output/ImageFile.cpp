@@ -173,13 +173,13 @@ std::unique_ptr<PixelBuffer> loadThroughLibrary(const std::string& path, bool dd
     if (ilLoadImage(path.c_str()) != IL_TRUE) {
         while (ilGetError() != IL_NO_ERROR) {
         }
-        problem = "cannot be decoded";
+        problem = "is damaged: the image library cannot decode it";
         return nullptr;
     }
     // A file stored bottom row first (TGA's usual origin) arrives that way;
     // turning it over makes row 0 the top row, where texture coordinate t is 0.
     if (ilGetInteger(IL_IMAGE_ORIGIN) == IL_ORIGIN_LOWER_LEFT && !image.flip()) {
-        problem = "cannot be decoded";
+        problem = "is damaged: the image library cannot decode it";
         return nullptr;
     }
     if (fileHadAlpha != nullptr) {
@@ -188,7 +188,7 @@ std::unique_ptr<PixelBuffer> loadThroughLibrary(const std::string& path, bool dd
     }
     if (!image.convert(IL_RGBA) || image.data() == nullptr || image.width() != header.width ||
         image.height() != header.height) {
-        problem = "cannot be decoded";
+        problem = "is damaged: the image library cannot decode it";
         return nullptr;
     }
     auto pixels = std::make_unique<PixelBuffer>(header.width, header.height);
