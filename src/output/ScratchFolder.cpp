@@ -15,7 +15,9 @@ namespace glyphkiln {
 
 namespace {
 
-const int stops[] = {SIGINT, SIGTERM, SIGHUP};
+// The stop signals, and an abort (an exception nothing caught), which would
+// all end the process without its destructors.
+const int stops[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT};
 
 // The live folder for the signal handler: its path in a fixed buffer, set
 // before the handlers are installed and cleared after they are taken out.

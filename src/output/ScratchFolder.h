@@ -7,9 +7,10 @@ namespace glyphkiln {
 
 /// A private folder in the system's temporary directory ($TMPDIR or /tmp) for
 /// files a tool reads and then throws away. It is removed with everything in
-/// it when the value goes, and also when SIGINT, SIGTERM or SIGHUP ends the
-/// process: the handler removes it with async-signal-safe calls only, then
-/// ends the process by the same signal. One folder at a time per process.
+/// it when the value goes, and also when SIGINT, SIGTERM, SIGHUP, SIGQUIT or
+/// SIGABRT ends the process: the handler removes it with async-signal-safe
+/// calls only, then ends the process by the same signal. One folder at a time
+/// per process.
 class ScratchFolder {
 public:
     /// Creates "<temporary directory>/<prefix>.XXXXXX"; null, with errno set,

@@ -297,33 +297,33 @@ TEST_F(InspectBadInputTest, ArchivesAreReadAsTheEngineReadsThem)
     EXPECT_TRUE(listDirectory(scratch.path()).empty());
 }
 
-// A stop signal while the archive's files lie in the temporary folder removes
-// them, and the inspector ends by the signal.
+// A stop signal, or an abort, while the archive's files lie in the temporary
+// folder removes them, and the inspector ends by the signal.
 TEST_F(InspectBadInputTest, AStopSignalRemovesTheTemporaryFolder)
 {
     writeArchive(work / "font.pk4", packageEntries(package, fontPrefix));
     const TemporaryDirectory scratch;
     RunOptions options;
     options.environment = {{"TMPDIR", scratch.path()}};
-    int stopped = 0;
-    for (int attempt = 0; attempt < 10 && stopped < 2; ++attempt) {
-        const int signal = attempt % 2 == 0 ? SIGTERM : SIGINT;
-        RunningProgram inspector(GLYPHKILN_INSPECT_BINARY,
-                                 {"font.pk4", "--font", "dejavu_sans", "--check", "--dump", "--json", "--atlas",
-                                  "a.png"},
-                                 work.path(), options);
-        ASSERT_TRUE(waitUntil([&] { return !listDirectory(scratch.path()).empty(); }));
-        // Stopped, it takes the signal when it goes on, wherever it is then.
-        inspector.signal(SIGSTOP);
-        inspector.signal(signal);
-        inspector.signal(SIGCONT);
-        const RunResult result = inspector.wait();
-        if (result.signal == signal)
-            ++stopped;
-        EXPECT_TRUE(listDirectory(scratch.path()).empty()) << "attempt " << attempt;
-        std::remove((work / "a.png").c_str());
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT}) {
+        SCOPED_TRACE(strsignal(signal));
+        bool ended = false;
+        for (int attempt = 0; attempt < 5 && !ended; ++attempt) {
+            RunningProgram inspector(GLYPHKILN_INSPECT_BINARY,
+                                     {"font.pk4", "--font", "dejavu_sans", "--check", "--dump", "--json", "--atlas",
+                                      "a.png"},
+                                     work.path(), options);
+            ASSERT_TRUE(waitUntil([&] { return !listDirectory(scratch.path()).empty(); }));
+            // Stopped, it takes the signal when it goes on, wherever it is then.
+            inspector.signal(SIGSTOP);
+            inspector.signal(signal);
+            inspector.signal(SIGCONT);
+            ended = inspector.wait().signal == signal;
+            EXPECT_TRUE(listDirectory(scratch.path()).empty()) << "attempt " << attempt;
+            std::remove((work / "a.png").c_str());
+        }
+        EXPECT_TRUE(ended) << "the inspector always ended before the signal";
     }
-    EXPECT_EQ(stopped, 2) << "the inspector always ended before the signal";
 }
 
 } // namespace
