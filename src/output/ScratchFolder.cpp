@@ -79,7 +79,11 @@ extern "C" void removeAndStop(int signal)
         }
         rmdir(livePath);
     }
-    std::signal(signal, SIG_DFL);
+    // The signal is raised again for whatever handled it before (the default
+    // action, most often), once this handler returns and unblocks it.
+    for (size_t i = 0; i < std::size(stops); ++i)
+        if (stops[i] == signal)
+            sigaction(signal, &previous[i], nullptr);
     raise(signal);
 }
 

@@ -9,8 +9,8 @@ namespace glyphkiln {
 /// files a tool reads and then throws away. It is removed with everything in
 /// it when the value goes, and also when SIGINT, SIGTERM, SIGHUP, SIGQUIT or
 /// SIGABRT ends the process: the handler removes it with async-signal-safe
-/// calls only, then ends the process by the same signal. One folder at a time
-/// per process.
+/// calls only, then passes the signal on to whatever handled it before (by
+/// default, ending the process by it). One folder at a time per process.
 class ScratchFolder {
 public:
     /// Creates "<temporary directory>/<prefix>.XXXXXX"; null, with errno set,
