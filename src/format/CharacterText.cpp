@@ -15,6 +15,24 @@ std::string describeCharacter(int32_t code)
     return text;
 }
 
+std::string escapeControlBytes(const std::string& text)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = uint8_t(c);
+        if (byte < 32 || byte == 127) {
+            escaped += "\\x";
+            escaped += digits[byte >> 4];
+            escaped += digits[byte & 15];
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
 bool isCodePoint(uint32_t codePoint)
 {
     return codePoint <= 0x10FFFF && !(codePoint >= 0xD800 && codePoint <= 0xDFFF);

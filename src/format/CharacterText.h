@@ -18,6 +18,10 @@ bool isCodePoint(uint32_t codePoint);
 /// in UTF-8; empty for a code that stands for no printable character.
 std::string characterOf(int32_t code, const CodePage* codePage);
 
+/// `text` with every control byte (0 to 31 and 127) written as "\xNN", so that
+/// bytes read from a file can be printed without acting on a terminal.
+std::string escapeControlBytes(const std::string& text);
+
 /// A Unicode code point in UTF-8; empty for a value that is no code point.
 std::string toUtf8(uint32_t codePoint);
 

@@ -22,28 +22,15 @@ bool locateFont(const std::string& modFolderOrArchive, const std::string& font, 
         return true;
     }
 
-    const PackageArchive archive(modFolderOrArchive);
-    std::error_code ignored;
-    const std::string scratch = (std::filesystem::temp_directory_path(ignored) / "glyphkiln-inspect").string();
-    location.extracted = TemporaryTree::create(scratch);
-    if (!location.extracted) {
-        err << "Error: Unable to make a temporary directory for \"" << modFolderOrArchive << "\"." << std::endl;
+    std::string error;
+    location.files = ArchiveFiles::open(modFolderOrArchive, error);
+    if (!location.files) {
+        err << "Error: " << error << std::endl;
         return false;
     }
-    const auto inFont = [&](const std::string& entry) {
-        for (const std::string& directory : {fonts + "/", dds + "/"})
-            if (entry.compare(0, directory.size(), directory) == 0 &&
-                entry.find('/', directory.size()) == std::string::npos)
-                return true;
-        return false;
-    };
-    if (!archive.extract(location.extracted->path(), inFont)) {
-        err << "Error: \"" << modFolderOrArchive << "\" is not a readable zip archive." << std::endl;
-        return false;
-    }
-    location.directory = location.extracted->path() + "/" + fonts;
-    location.ddsDirectory = location.extracted->path() + "/" + dds;
-    location.label = archive.describe(fonts + "/");
+    location.directory = location.files->root() + "/" + fonts;
+    location.ddsDirectory = location.files->root() + "/" + dds;
+    location.label = modFolderOrArchive + ":" + fonts + "/";
     return true;
 }
 
@@ -115,8 +102,9 @@ void listFonts(const std::string& modFolderOrArchive, const std::string& font, c
 {
     struct stat status;
     const bool isDirectory = stat(modFolderOrArchive.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-    if (!isDirectory && !PackageArchive(modFolderOrArchive).usable()) {
-        err << "Error: \"" << modFolderOrArchive << "\" is not a readable zip archive." << std::endl;
+    std::string unreadable;
+    if (!isDirectory && !ArchiveFiles::open(modFolderOrArchive, unreadable)) {
+        err << "Error: " << unreadable << std::endl;
         return;
     }
     const std::vector<std::string> fonts = fontsIn(modFolderOrArchive);
