@@ -3,6 +3,15 @@
 
 namespace glyphkiln {
 
+std::string toLower(std::string_view text)
+{
+    std::string result(text);
+    for (char& c : result)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return result;
+}
+
 std::string describeCharacter(int32_t code)
 {
     std::string text = "\"";

@@ -2,11 +2,16 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace glyphkiln {
 
 class CodePage;
+
+/// A copy with the ASCII letters A to Z lowered; every other byte unchanged.
+/// Names are compared this way wherever the engine ignores case.
+std::string toLower(std::string_view text);
 
 /// A character code as text for messages: `"A" (\65)`; unprintable codes show no character.
 std::string describeCharacter(int32_t code);

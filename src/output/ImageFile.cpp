@@ -5,6 +5,7 @@
 #include "ImageHeader.h"
 #include "PngFile.h"
 #include "TgaWriter.h"
+#include "../format/CharacterText.h"
 
 #include <IL/ilu.h>
 #include <cerrno>
@@ -29,11 +30,7 @@ std::string extensionOf(const std::string& path)
         --dot;
     if (dot == 0 || path[dot - 1] != '.')
         return "";
-    std::string extension = path.substr(dot);
-    for (char& c : extension)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return extension;
+    return toLower(path.substr(dot));
 }
 
 // Creates the staged file and fills it through `write`, which is given the

@@ -102,6 +102,14 @@ void installHandlers()
     }
 }
 
+void blockStops(sigset_t& blocked, sigset_t& before)
+{
+    sigemptyset(&blocked);
+    for (int stop : stops)
+        sigaddset(&blocked, stop);
+    sigprocmask(SIG_BLOCK, &blocked, &before);
+}
+
 void restoreHandlers()
 {
     for (size_t i = 0; i < std::size(stops); ++i)
@@ -126,11 +134,21 @@ std::unique_ptr<ScratchFolder> ScratchFolder::create(const std::string& prefix)
     }
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
-    if (mkdtemp(buffer.data()) == nullptr)
+    // A stop signal between making the folder and installing the handlers
+    // would end the process with the folder left behind: it waits until the
+    // handlers are in place, then removes the folder like any other.
+    sigset_t blocked, before;
+    blockStops(blocked, before);
+    if (mkdtemp(buffer.data()) == nullptr) {
+        const int reason = errno;
+        sigprocmask(SIG_SETMASK, &before, nullptr);
+        errno = reason;
         return nullptr;
+    }
     std::memcpy(livePath, buffer.data(), buffer.size());
     live = 1;
     installHandlers();
+    sigprocmask(SIG_SETMASK, &before, nullptr);
     return std::unique_ptr<ScratchFolder>(new ScratchFolder(buffer.data()));
 }
 
@@ -139,10 +157,7 @@ std::unique_ptr<ScratchFolder> ScratchFolder::create(const std::string& prefix)
 ScratchFolder::~ScratchFolder()
 {
     sigset_t blocked, before;
-    sigemptyset(&blocked);
-    for (int stop : stops)
-        sigaddset(&blocked, stop);
-    sigprocmask(SIG_BLOCK, &blocked, &before);
+    blockStops(blocked, before);
     std::error_code ignored;
     std::filesystem::remove_all(directory, ignored);
     live = 0;

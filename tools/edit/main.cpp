@@ -3,6 +3,7 @@
 #include "JsonReader.h"
 #include "MetricsImport.h"
 #include "PackageCheck.h"
+#include "format/CharacterText.h"
 #include "format/EngineNames.h"
 #include "output/Destination.h"
 #include "output/FontDataWriter.h"
@@ -56,9 +57,7 @@ bool readDocument(const std::string& path, std::string& text, bool& tooLarge)
 // letters, digits and "_", so that it cannot lead out of the font's folder.
 bool acceptName(std::string& name, const char* what)
 {
-    for (char& c : name)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
+    name = glyphkiln::toLower(name);
     if (glyphkiln::isEngineName(name))
         return true;
     std::cerr << "Error: The " << what << " \"" << name << "\" may only hold letters, digits and \"_\"." << std::endl;

@@ -1,4 +1,5 @@
 #include "ArchiveFiles.h"
+#include "format/CharacterText.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -10,14 +11,6 @@
 namespace glyphkiln {
 
 namespace {
-
-std::string lowered(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return text;
-}
 
 std::string zipReason(int code)
 {
@@ -89,7 +82,7 @@ std::unique_ptr<ArchiveFiles> ArchiveFiles::open(const std::string& path, std::s
         entry.index = zip_uint64_t(index);
         entry.size = (status.valid & ZIP_STAT_SIZE) != 0 ? status.size : UINT64_MAX;
         entry.encrypted = (status.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && status.encryption_method != ZIP_EM_NONE;
-        files->entries[lowered(status.name)] = entry;
+        files->entries[toLower(status.name)] = entry;
     }
     return files;
 }
@@ -113,7 +106,7 @@ const ArchiveFiles::Entry* ArchiveFiles::find(const std::string& localPath) cons
     const std::string name = localPath.substr(prefix.size());
     if (name.empty() || name[0] == '/' || ("/" + name + "/").find("/../") != std::string::npos)
         return nullptr;
-    const auto found = entries.find(lowered(name));
+    const auto found = entries.find(toLower(name));
     return found == entries.end() ? nullptr : &found->second;
 }
 
@@ -137,7 +130,7 @@ bool ArchiveFiles::fetch(const std::string& localPath, uint64_t largestBytes, st
     const Entry* entry = find(localPath);
     if (entry == nullptr)
         return false;
-    if (copied.count(lowered(localPath)) != 0)
+    if (copied.count(toLower(localPath)) != 0)
         return true;
     if (entry->encrypted) {
         problem = "is encrypted; the engine cannot read it";
@@ -160,7 +153,7 @@ bool ArchiveFiles::fetch(const std::string& localPath, uint64_t largestBytes, st
         return false;
     }
     copiedBytes += entry->size;
-    copied.insert(lowered(localPath));
+    copied.insert(toLower(localPath));
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "FontLocation.h"
+#include "format/CharacterText.h"
 
 #include "output/PackageArchive.h"
 
@@ -35,14 +36,6 @@ bool locateFont(const std::string& modFolderOrArchive, const std::string& font, 
 }
 
 namespace {
-
-std::string lowered(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return text;
-}
 
 // "fonts/<language>/<name>" of a lowered path "fonts/<language>/<name>/fontImage_<...>.dat"; empty for any other.
 std::string fontOfDataFile(const std::string& path)
@@ -82,7 +75,7 @@ std::vector<std::string> fontsIn(const std::string& modFolderOrArchive)
     }
     std::vector<std::string> found;
     for (const std::string& path : paths) {
-        const std::string font = fontOfDataFile(lowered(path));
+        const std::string font = fontOfDataFile(toLower(path));
         if (!font.empty())
             found.push_back(font);
     }
@@ -94,7 +87,7 @@ std::vector<std::string> fontsIn(const std::string& modFolderOrArchive)
 bool holdsFont(const std::string& modFolderOrArchive, const std::string& font, const std::string& language)
 {
     const std::vector<std::string> fonts = fontsIn(modFolderOrArchive);
-    return std::binary_search(fonts.begin(), fonts.end(), lowered("fonts/" + language + "/" + font));
+    return std::binary_search(fonts.begin(), fonts.end(), toLower("fonts/" + language + "/" + font));
 }
 
 void listFonts(const std::string& modFolderOrArchive, const std::string& font, const std::string& language,
