@@ -66,6 +66,8 @@ public:
     bool informationShown = false;
 
 private:
+    bool checkTarget();
+    bool initBfg();
     bool checkPlacement();
     void placeOutput();
     bool checkName();
