@@ -171,7 +171,7 @@ void BfgPackageCheck::print(std::ostream& out) const
         return;
     }
     out << "No problems found." << std::endl
-        << "A GUI names it font \"fonts/" << folderNameOf(package.directory()) << "\"." << std::endl;
+        << "Use it in a GUI with: font \"fonts/" << folderNameOf(package.directory()) << "\"" << std::endl;
 }
 
 } // namespace glyphkiln

@@ -143,9 +143,10 @@ int main(int argc, char** argv)
         ->type_name("FILE");
     app.add_option("--engine", engineName,
                    "The game whose loader the check follows: doom3 (Doom 3 and dhewm3) or tdm (The Dark Mod); "
-                   "tdm also moves the preview's size limits to 0.15 and 0.3")
+                   "tdm also moves the preview's size limits to 0.15 and 0.3; bfg (Doom 3 BFG) looks for --font "
+                   "at newfonts/<name>/ also where fonts/<language>/<name>/ holds a Doom 3 font of that name")
         ->capture_default_str()
-        ->check(CLI::IsMember({"doom3", "tdm"}));
+        ->check(CLI::IsMember({"doom3", "tdm", "bfg"}));
     app.add_flag("--json", json, "Print the whole package (sizes, records, trailers) as JSON");
     app.add_option("--preview", previewPath, "Write a PNG of text drawn as the engine draws it")->type_name("FILE.png");
     app.add_option("--atlas", atlasPath, "Write a PNG of every page with each glyph's rectangle and code")
@@ -201,8 +202,18 @@ int main(int argc, char** argv)
 
     // A BFG font: a folder with its font file, or a mod folder or archive
     // holding newfonts/<font>/.
+    // A mod folder may hold a Doom 3 font and a BFG font of one name: the
+    // Doom 3 one is meant unless --engine bfg says otherwise.
+    const bool bfgEngine = engineName == "bfg";
     const bool bfgFolder = std::filesystem::is_directory(directory) && glyphkiln::BfgFontPackage::isBfgFolder(directory);
-    if (bfgFolder || (!font.empty() && glyphkiln::holdsBfgFont(directory, font))) {
+    const bool bfgInMod = !font.empty() && glyphkiln::holdsBfgFont(directory, font) &&
+                          (bfgEngine || !glyphkiln::holdsFont(directory, font, language));
+    if (bfgEngine && !bfgFolder && !bfgInMod) {
+        std::cerr << "Error: \"" << directory << "\" holds no BFG font "
+                  << (font.empty() ? std::string("48.dat") : "newfonts/" + font + "/48.dat") << "." << std::endl;
+        return exitUsage;
+    }
+    if (bfgFolder || bfgInMod) {
         if (!atlasPath.empty() || !codePageName.empty() || !charMapPath.empty()) {
             std::cerr << "Error: --atlas, --code-page and --char-map are for Doom 3 packages, not BFG fonts."
                       << std::endl;
