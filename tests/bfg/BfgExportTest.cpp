@@ -205,6 +205,8 @@ TEST_F(BfgExportTest, RefusedOptionsAndInputsWriteNothing)
         {{dejaVu, "-pageSize", "512"}, "Error: -pageSize does not apply to -target bfg, whose one texture is sized to hold its glyphs."},
         {{dejaVu, "-xOffsetFix", "none"}, "Error: -xOffsetFix does not apply to -target bfg, whose records hold each glyph's left offset."},
         {{dejaVu, "-codePage", "cp1252"}, "Error: -codePage does not apply to -target bfg, whose fonts are Unicode."},
+        {{dejaVu, "-charMap", "absent.map"}, "Error: -charMap does not apply to -target bfg, whose fonts are Unicode."},
+        {{dejaVu, "-noXOffsetWarnings"}, "Error: -noXOffsetWarnings does not apply to -target bfg, whose records hold each glyph's left offset."},
         {{dejaVu, "-language", "german"}, "Error: -language does not apply to -target bfg, whose fonts serve every language from newfonts/<name>."},
         {{dejaVu, "-textureFormat", "dds"}, "Error: -target bfg writes one texture, tga or png, not \"dds\"."},
         {{dejaVu, "-chars", "U+0041-"}, "Error: -chars takes \"all\" or code points and ranges such as U+0020-U+007E, not \"U+0041-\"."},
