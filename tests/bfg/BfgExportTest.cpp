@@ -213,6 +213,9 @@ TEST_F(BfgExportTest, RefusedOptionsAndInputsWriteNothing)
         {{dejaVu, "-chars", "U+0042-U+0041"}, "Error: -chars takes \"all\" or code points and ranges such as U+0020-U+007E, not \"U+0042-U+0041\"."},
         {{dejaVu, "-charsFrom", "bad.txt"}, "Error: The character file \"bad.txt\" is not UTF-8 text: line 2, byte offset 4."},
         {{dejaVu, "-charsFrom", "absent.txt"}, "Error: Unable to read the character file \"absent.txt\"."},
+        // WenQuanYi Micro Hei maps 34600 characters.
+        {{font("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"), "-chars", "all"},
+         "Error: 34600 characters are more than the 32767 a BFG font holds."},
         {{font(std::string(GLYPHKILN_FIXTURES) + "/no-unicode.bdf")}, "Error: The font has no Unicode character map, which -target bfg needs."},
     };
     for (const Case& c : cases) {
