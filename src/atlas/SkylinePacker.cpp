@@ -120,7 +120,7 @@ std::optional<PackedBin> packSmallest(const std::vector<Rect>& sizes, int32_t st
     // Widths around the square that holds the area, each packed to its height.
     const double side = std::sqrt(double(std::max<int64_t>(area, 1)));
     std::optional<PackedBin> best;
-    for (double factor = 0.7; factor <= 1.6; factor += 0.05) {
+    for (double factor = 0.7; factor <= 1.6; factor += 0.1) {
         const int32_t width = std::max(roundUp(int64_t(side * factor), step), roundUp(widest, step));
         if (width > largestSide)
             continue;
