@@ -23,14 +23,6 @@ namespace {
 // Characters a warning names before it only counts.
 const size_t namedInWarning = 8;
 
-std::string codePointName(uint32_t codePoint)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "U+%04X", unsigned(codePoint));
-    const std::string character = isPrintableCodePoint(codePoint) ? toUtf8(codePoint) : "";
-    return character.empty() ? text : std::string(text) + " \"" + character + "\"";
-}
-
 std::string systemNote()
 {
     return errno == 0 ? std::string() : std::string("Note: The system says: ") + std::strerror(errno) + ".";
@@ -146,7 +138,7 @@ void BfgExport::warnMissing(const std::vector<uint32_t>& requestedMissing) const
     for (uint32_t codePoint : missing) {
         if (named++ == namedInWarning)
             break;
-        err << (named == 1 ? " " : ", ") << codePointName(codePoint);
+        err << (named == 1 ? " " : ", ") << unicodeName(codePoint, true);
     }
     err << (missing.size() > namedInWarning ? ", ..." : ".") << std::endl;
 }
@@ -179,7 +171,7 @@ std::vector<const RenderedCharacter*> BfgExport::keptCharacters() const
             kept.push_back(&character);
             continue;
         }
-        err << "Warning: Character " << codePointName(character.codePoint) << " " << outside
+        err << "Warning: Character " << unicodeName(character.codePoint, true) << " " << outside
             << " at 48 points, more than a BFG font holds; left out." << std::endl;
     }
     return kept;

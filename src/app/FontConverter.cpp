@@ -80,16 +80,8 @@ bool FontConverter::init(int argc, const char* const* argv)
     std::unique_ptr<CodePage> codePage;
     if (!openCodePage(codePage))
         return false;
-    if (!fontEngine.start()) {
-        err << "Error: Unable to load the FreeType font engine." << std::endl;
+    if (!openFont())
         return false;
-    }
-    fontFace = fontEngine.openFace(options.fontFileName);
-    if (!fontFace) {
-        printFailure(err, "Error: Unable to load font " + options.fontFileName,
-                     "Note: FreeType says: " + fontEngine.errorText() + ".");
-        return false;
-    }
     // A glyph larger than a page is never drawn; the face need not render it.
     fontFace->setLargestBitmap(TexturePage::largestGlyphSide(options.pageSize));
     if (codePage && !applyCodePage(std::move(codePage)))
@@ -98,6 +90,21 @@ bool FontConverter::init(int argc, const char* const* argv)
         options.name = fontFace->getDefaultFontName(longestDefaultName(*std::max_element(options.sizes.begin(), options.sizes.end())));
     placeOutput();
     return true;
+}
+
+// Starts FreeType and opens the font the command line names.
+bool FontConverter::openFont()
+{
+    if (!fontEngine.start()) {
+        err << "Error: Unable to load the FreeType font engine." << std::endl;
+        return false;
+    }
+    fontFace = fontEngine.openFace(options.fontFileName);
+    if (fontFace)
+        return true;
+    printFailure(err, "Error: Unable to load font " + options.fontFileName,
+                 "Note: FreeType says: " + fontEngine.errorText() + ".");
+    return false;
 }
 
 // A BFG font needs no code page and no pages of a fixed size: the font is
@@ -109,12 +116,8 @@ bool FontConverter::initBfg()
             err << "Error: -target bfg writes one texture, tga or png, not \"" << format << "\"." << std::endl;
             return false;
         }
-    fontFace = fontEngine.openFace(options.fontFileName);
-    if (!fontFace) {
-        printFailure(err, "Error: Unable to load font " + options.fontFileName,
-                     "Note: FreeType says: " + fontEngine.errorText() + ".");
+    if (!openFont())
         return false;
-    }
     if (options.name.empty())
         options.name = fontFace->getDefaultFontName(longestDefaultName(bfgLayout::pointSize));
     if (options.modDir)

@@ -68,6 +68,7 @@ public:
 private:
     bool checkTarget();
     bool initBfg();
+    bool openFont();
     bool checkPlacement();
     void placeOutput();
     bool checkName();

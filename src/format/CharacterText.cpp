@@ -1,4 +1,6 @@
 #include "CharacterText.h"
+
+#include <cstdio>
 #include "CodePage.h"
 
 namespace glyphkiln {
@@ -13,6 +15,15 @@ std::string describeCharacter(int32_t code)
     text += std::to_string(code);
     text += ")";
     return text;
+}
+
+std::string unicodeName(uint32_t codePoint, bool withCharacter)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", unsigned(codePoint));
+    if (!withCharacter || !isPrintableCodePoint(codePoint))
+        return text;
+    return std::string(text) + " \"" + toUtf8(codePoint) + "\"";
 }
 
 bool isCodePoint(uint32_t codePoint)

@@ -11,13 +11,6 @@ namespace {
 // Problems of one kind listed before the rest are only counted.
 const size_t reportedGlyphs = 20;
 
-std::string codePointName(uint32_t codePoint)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "U+%04X", unsigned(codePoint));
-    return text;
-}
-
 std::string folderNameOf(const std::string& directory)
 {
     std::string path = directory;
@@ -67,8 +60,8 @@ void BfgPackageCheck::checkOrderAndCharacters()
     for (size_t i = 1; i < glyphs.size(); ++i)
         if (glyphs[i].codePoint <= glyphs[i - 1].codePoint) {
             report(std::string(bfgLayout::fontFileName) + ": code points not strictly ascending at entry " +
-                   std::to_string(i) + " (" + codePointName(glyphs[i].codePoint) + " after " +
-                   codePointName(glyphs[i - 1].codePoint) + "); the engine's search misses characters.");
+                   std::to_string(i) + " (" + unicodeName(glyphs[i].codePoint) + " after " +
+                   unicodeName(glyphs[i - 1].codePoint) + "); the engine's search misses characters.");
             break;
         }
     bool hasStar = false;
@@ -128,7 +121,7 @@ void BfgPackageCheck::checkGlyph(const BfgGlyph& glyph, const PixelBuffer& textu
 {
     if (glyph.width == 0 || glyph.height == 0)
         return;
-    const std::string which = codePointName(glyph.codePoint);
+    const std::string which = unicodeName(glyph.codePoint);
     if (glyph.s + glyph.width > texture.width() || glyph.t + glyph.height > texture.height()) {
         report(which + ": rectangle " + std::to_string(glyph.s) + "," + std::to_string(glyph.t) + " " +
                std::to_string(glyph.width) + " x " + std::to_string(glyph.height) + " reaches beyond the texture.");

@@ -1,6 +1,7 @@
 #include "BfgPackageOutput.h"
 
 #include "Canvas.h"
+#include "PackageDump.h"
 #include "format/CharacterText.h"
 
 #include <algorithm>
@@ -14,30 +15,6 @@ namespace {
 
 const int32_t margin = 8;
 const float lineSpacing = 1.15f;
-
-std::string hexCode(uint32_t codePoint)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "U+%04X", unsigned(codePoint));
-    return text;
-}
-
-std::string jsonText(const std::string& text)
-{
-    std::string quoted = "\"";
-    for (unsigned char byte : text) {
-        if (byte == '"' || byte == '\\')
-            quoted += '\\';
-        if (byte < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-            quoted += escaped;
-        } else {
-            quoted += char(byte);
-        }
-    }
-    return quoted + "\"";
-}
 
 // The glyph the engine draws for a code point: its own, else "*", else none.
 const BfgGlyph* drawnGlyph(const BfgFontPackage& package, uint32_t codePoint)
@@ -104,7 +81,7 @@ bool printBfgTable(const BfgFontPackage& package, std::ostream& out)
     out << "code      char  width height   top  left xSkip     s     t" << std::endl;
     for (const BfgGlyph& glyph : font.glyphs) {
         const std::string character = isPrintableCodePoint(glyph.codePoint) ? toUtf8(glyph.codePoint) : "";
-        out << std::left << std::setw(10) << hexCode(glyph.codePoint) << character
+        out << std::left << std::setw(10) << unicodeName(glyph.codePoint) << character
             << std::string(character.empty() ? 4 : 3, ' ') << std::right << std::setw(6) << int(glyph.width)
             << std::setw(7) << int(glyph.height) << std::setw(6) << int(glyph.top) << std::setw(6) << int(glyph.left)
             << std::setw(6) << int(glyph.xSkip) << std::setw(6) << glyph.s << std::setw(6) << glyph.t << "\n";
@@ -115,10 +92,10 @@ bool printBfgTable(const BfgFontPackage& package, std::ostream& out)
 
 bool printBfgJson(const BfgFontPackage& package, std::ostream& out)
 {
-    out << "{\n  \"directory\": " << jsonText(package.label()) << ",\n  \"format\": \"bfg\",\n  \"loaded\": "
+    out << "{\n  \"directory\": " << jsonString(package.label()) << ",\n  \"format\": \"bfg\",\n  \"loaded\": "
         << (package.loaded() ? "true" : "false");
     if (package.texture() != nullptr)
-        out << ",\n  \"texture\": {\"file\": " << jsonText(package.textureName())
+        out << ",\n  \"texture\": {\"file\": " << jsonString(package.textureName())
             << ", \"width\": " << package.texture()->width() << ", \"height\": " << package.texture()->height() << "}";
     if (!package.loaded()) {
         out << "\n}" << std::endl;
