@@ -99,6 +99,8 @@ demo: tools
 	$(BUILD_DIR)/glyphkiln-inspect demo/base --font dejavu_sans
 	$(BUILD_DIR)/glyphkiln-inspect demo/zz_demo.pk4 --font dejavu_sans
 	$(BUILD_DIR)/glyphkiln-inspect --preview demo/preview.png demo/base --font dejavu_sans
+	$(BUILD_DIR)/glyphkiln $(DEMO_FONT) -target bfg -modDir demo/base
+	$(BUILD_DIR)/glyphkiln-inspect demo/base --font dejavu_sans --engine bfg
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) demo

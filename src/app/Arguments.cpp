@@ -49,6 +49,9 @@ const OptionHelp optionHelp[] = {
     {"-pk4", "archive", "writes into a .pk4 archive at the engine's paths", true},
     {"-supersample", "n", "renders each size at n times its points, 1 (default) to 4, for sharper text", true},
     {"-pageSize", "pixels", "page width and height: 256 (default), 512, 1024 or 2048", true},
+    {"-target", "game", "doom3 (default) or bfg: the Doom 3 BFG font newfonts/<name>/48.dat with one texture", true},
+    {"-chars", "list", "with -target bfg: code points and ranges such as U+0020-U+007E, or all", true},
+    {"-charsFrom", "file", "with -target bfg: adds every character of a UTF-8 text file; repeatable", true},
     {"-?", "", "prints the usage line alone", false},
     {"-h, --help", "", "prints this help", false},
     {"--version", "", "prints the version", false},
@@ -104,10 +107,30 @@ void takeFixType(ConverterOptions& options, const std::string& value, std::ostre
 void takeTextureFormat(ConverterOptions& options, const std::string& given, std::ostream& err)
 {
     const std::string value = toLower(given);
-    if (value != "tga" && value != "dds")
+    // A BFG texture is written as tga or png; other formats are refused later.
+    if (options.target == Target::bfg)
+        options.textureFormats.push_back(value);
+    else if (value != "tga" && value != "dds")
         err << "Warning: non-standard or unrecognised texture format \"" << value
             << "\". Expected formats are \"tga\" and \"dds\"." << std::endl;
-    options.textureFormats.push_back(value);
+    if (options.target == Target::doom3)
+        options.textureFormats.push_back(value);
+}
+
+// The -target values, in the order of Target's values.
+const char* const targets[] = {"doom3", "bfg"};
+
+bool acceptsTarget(const std::string& value, std::ostream& err)
+{
+    if (std::find(std::begin(targets), std::end(targets), toLower(value)) != std::end(targets))
+        return true;
+    err << "Error: -target takes doom3 or bfg" << givenValue(value) << "." << std::endl;
+    return false;
+}
+
+void takeTarget(ConverterOptions& options, const std::string& value, std::ostream&)
+{
+    options.target = Target(std::find(std::begin(targets), std::end(targets), toLower(value)) - std::begin(targets));
 }
 
 bool acceptsSupersample(const std::string& value, std::ostream& err)
@@ -164,6 +187,11 @@ const std::vector<ValueOption>& valueOptions()
         {{"pageSize"}, nullptr,
          [](ConverterOptions& o, const std::string& v, std::ostream&) { o.pageSize = wholeNumber(v); },
          acceptsPageSize},
+        {{"target"}, nullptr, takeTarget, acceptsTarget},
+        {{"chars"}, "Error: no characters specified after -chars argument.  String expected.",
+         [](ConverterOptions& o, const std::string& v, std::ostream&) { o.chars = v; }},
+        {{"charsFrom"}, "Error: no file specified after -charsFrom argument.  String expected.",
+         [](ConverterOptions& o, const std::string& v, std::ostream&) { o.charsFrom.push_back(v); }},
     };
     return table;
 }
@@ -183,6 +211,40 @@ const ValueOption* findValueOption(const std::string& lowered)
 bool isOptionName(const std::string& lowered)
 {
     return findValueOption(lowered) != nullptr || lowered == toLower("noXOffsetWarnings") || lowered == "?";
+}
+
+// The target the command line names, looked for before the parse: it decides
+// what -textureFormat takes. A value that names none is refused by the parse.
+Target targetOf(int argc, const char* const* argv)
+{
+    Target target = Target::doom3;
+    for (int i = 1; i + 1 < argc; ++i) {
+        const std::string argument = argv[i];
+        const auto value = std::find(std::begin(targets), std::end(targets), toLower(argv[i + 1]));
+        if (argument.size() > 1 && (argument[0] == '-' || argument[0] == '/') &&
+            toLower(argument.substr(1)) == "target" && value != std::end(targets))
+            target = Target(value - std::begin(targets));
+    }
+    return target;
+}
+
+// Why an option given does not apply to a BFG font; empty for one that does.
+std::string notForBfg(const std::string& option)
+{
+    static const std::vector<std::pair<std::string, std::string>> reasons = {
+        {"size", "whose font has the one size of 48 points"},
+        {"supersample", "which renders each glyph at the 48 points the engine draws"},
+        {"pagesize", "whose one texture is sized to hold its glyphs"},
+        {"xoffsetfix", "whose records hold each glyph's left offset"},
+        {"noxoffsetwarnings", "whose records hold each glyph's left offset"},
+        {"codepage", "whose fonts are Unicode"},
+        {"charmap", "whose fonts are Unicode"},
+        {"language", "whose fonts serve every language from newfonts/<name>"},
+    };
+    for (const auto& [name, reason] : reasons)
+        if (name == option)
+            return reason;
+    return "";
 }
 
 } // namespace
@@ -214,7 +276,9 @@ void FontConverter::printHelp()
     }
     out << "Options begin with \"-\" or \"/\"; their names are matched without regard to case.\n"
         << "Writes <name>/fontImage_<size>.dat and <name>/<name>_<page>_<size>.<format>; with -modDir or -pk4\n"
-        << "fonts/<language>/<name>/... and dds/fonts/<language>/<name>/<page>.dds inside it." << std::endl;
+        << "fonts/<language>/<name>/... and dds/fonts/<language>/<name>/<page>.dds inside it.\n"
+        << "With -target bfg: <name>/48.dat and <name>/48.tga; with -modDir or -pk4 newfonts/<name>/... inside it."
+        << std::endl;
 }
 
 // Every mistake on the command line ends the parse at once with its error
@@ -226,6 +290,7 @@ bool FontConverter::parseArguments(int argc, const char* const* argv)
         printUsage();
         return false;
     };
+    options.target = targetOf(argc, argv);
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         // An empty argument has no first byte to tell an option from a file name.
@@ -253,8 +318,10 @@ bool FontConverter::parseArguments(int argc, const char* const* argv)
             if (valueOption->accepts != nullptr && !valueOption->accepts(value, err))
                 return refused();
             valueOption->take(options, value, err);
+            options.givenOptions.push_back(toLower(valueOption->names[0]));
         } else if (option == toLower("noXOffsetWarnings")) {
             options.noXOffsetWarnings = true;
+            options.givenOptions.push_back(option);
         } else if (option == "?") {
             printUsage();
             return false;
@@ -276,10 +343,35 @@ bool FontConverter::parseArguments(int argc, const char* const* argv)
         err << "Error: No font file name specified." << std::endl;
         return refused();
     }
+    if (!checkTarget())
+        return refused();
     if (options.sizes.empty())
         options.sizes.assign(engineFontSizes.begin(), engineFontSizes.end());
     if (options.textureFormats.empty())
         options.textureFormats.push_back("tga");
+    return true;
+}
+
+// The options that belong to one target only: a BFG font has one size, one
+// texture and Unicode characters; -chars and -charsFrom choose the characters
+// of a BFG font alone.
+bool FontConverter::checkTarget()
+{
+    const bool bfg = options.target == Target::bfg;
+    for (const std::string& option : options.givenOptions) {
+        const OptionHelp* help = std::find_if(std::begin(optionHelp), std::end(optionHelp),
+                                              [&](const OptionHelp& h) { return toLower(h.name + 1) == option; });
+        const std::string name = help != std::end(optionHelp) ? help->name : "-" + option;
+        if (bfg && !notForBfg(option).empty()) {
+            err << "Error: " << name << " does not apply to -target bfg, " << notForBfg(option) << "." << std::endl;
+            return false;
+        }
+        if (!bfg && (option == "chars" || option == "charsfrom")) {
+            err << "Error: " << name << " applies to -target bfg only; -codePage and -charMap choose the characters"
+                << " of a Doom 3 font." << std::endl;
+            return false;
+        }
+    }
     return true;
 }
 

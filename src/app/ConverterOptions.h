@@ -16,8 +16,20 @@ namespace glyphkiln {
 /// Glyphs that large never fit a page, so they cost no memory.
 const int32_t largestPointSize = 8192;
 
+/// The package format a run writes: the Doom 3 font package, or the one font
+/// of the Doom 3 BFG engine.
+enum class Target { doom3, bfg };
+
 /// What the command line asks for, read once and then only looked at.
 struct ConverterOptions {
+    Target target = Target::doom3;
+    /// The -chars list as given; none without the option.
+    std::optional<std::string> chars;
+    /// The -charsFrom files, in order.
+    std::vector<std::string> charsFrom;
+    /// The options given, by their first name as the help lists it, lowered,
+    /// for the refusals that depend on the target.
+    std::vector<std::string> givenOptions;
     /// The font file, as given.
     std::string fontFileName;
     /// The point sizes to export; 12, 24 and 48 unless the command line names some.

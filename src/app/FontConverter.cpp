@@ -8,6 +8,7 @@
 #include "../format/FontDataLayout.h"
 #include "../output/FileWrite.h"
 #include "../output/ImageFile.h"
+#include "BfgExport.h"
 #include "CommitPause.h"
 #include "StopSignals.h"
 #include "Text.h"
@@ -70,6 +71,8 @@ bool FontConverter::init(int argc, const char* const* argv)
         return false;
     if (!checkPlacement())
         return false;
+    if (options.target == Target::bfg)
+        return initBfg();
     pageImage = PixelBuffer(options.pageSize, options.pageSize);
     if (!checkTextureFormats())
         return false;
@@ -77,16 +80,8 @@ bool FontConverter::init(int argc, const char* const* argv)
     std::unique_ptr<CodePage> codePage;
     if (!openCodePage(codePage))
         return false;
-    if (!fontEngine.start()) {
-        err << "Error: Unable to load the FreeType font engine." << std::endl;
+    if (!openFont())
         return false;
-    }
-    fontFace = fontEngine.openFace(options.fontFileName);
-    if (!fontFace) {
-        printFailure(err, "Error: Unable to load font " + options.fontFileName,
-                     "Note: FreeType says: " + fontEngine.errorText() + ".");
-        return false;
-    }
     // A glyph larger than a page is never drawn; the face need not render it.
     fontFace->setLargestBitmap(TexturePage::largestGlyphSide(options.pageSize));
     if (codePage && !applyCodePage(std::move(codePage)))
@@ -94,6 +89,43 @@ bool FontConverter::init(int argc, const char* const* argv)
     if (options.name.empty())
         options.name = fontFace->getDefaultFontName(longestDefaultName(*std::max_element(options.sizes.begin(), options.sizes.end())));
     placeOutput();
+    return true;
+}
+
+// Starts FreeType and opens the font the command line names.
+bool FontConverter::openFont()
+{
+    if (!fontEngine.start()) {
+        err << "Error: Unable to load the FreeType font engine." << std::endl;
+        return false;
+    }
+    fontFace = fontEngine.openFace(options.fontFileName);
+    if (fontFace)
+        return true;
+    printFailure(err, "Error: Unable to load font " + options.fontFileName,
+                 "Note: FreeType says: " + fontEngine.errorText() + ".");
+    return false;
+}
+
+// A BFG font needs no code page and no pages of a fixed size: the font is
+// opened, and its name and place are settled.
+bool FontConverter::initBfg()
+{
+    for (const std::string& format : options.textureFormats)
+        if (format != options.textureFormats.front() || (format != "tga" && format != "png")) {
+            err << "Error: -target bfg writes one texture, tga or png, not \"" << format << "\"." << std::endl;
+            return false;
+        }
+    if (!openFont())
+        return false;
+    if (options.name.empty())
+        options.name = fontFace->getDefaultFontName(longestDefaultName(bfgLayout::pointSize));
+    if (options.modDir)
+        destination = Destination::modFolderAt(*options.modDir, BfgExport::fontFolder(options.name));
+    else if (options.pk4)
+        destination = Destination::archiveAt(*options.pk4, BfgExport::fontFolder(options.name));
+    else
+        destination = Destination::folder(options.name);
     return true;
 }
 
@@ -227,6 +259,8 @@ bool FontConverter::applyCodePage(std::unique_ptr<CodePage> codePage)
 
 bool FontConverter::run()
 {
+    if (options.target == Target::bfg)
+        return BfgExport(options, *fontFace, *destination, out, err).run();
     std::sort(options.sizes.begin(), options.sizes.end());
     for (int32_t size : options.sizes)
         if (!exportSize(size, glyphScaleFor(size, options.supersample)))

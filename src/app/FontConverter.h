@@ -66,6 +66,9 @@ public:
     bool informationShown = false;
 
 private:
+    bool checkTarget();
+    bool initBfg();
+    bool openFont();
     bool checkPlacement();
     void placeOutput();
     bool checkName();

@@ -1,4 +1,6 @@
 #include "CharacterText.h"
+
+#include <cstdio>
 #include "CodePage.h"
 
 namespace glyphkiln {
@@ -40,6 +42,15 @@ std::string escapeControlBytes(const std::string& text)
         }
     }
     return escaped;
+}
+
+std::string unicodeName(uint32_t codePoint, bool withCharacter)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", unsigned(codePoint));
+    if (!withCharacter || !isPrintableCodePoint(codePoint))
+        return text;
+    return std::string(text) + " \"" + toUtf8(codePoint) + "\"";
 }
 
 bool isCodePoint(uint32_t codePoint)

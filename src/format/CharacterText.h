@@ -16,6 +16,10 @@ std::string toLower(std::string_view text);
 /// A character code as text for messages: `"A" (\65)`; unprintable codes show no character.
 std::string describeCharacter(int32_t code);
 
+/// A code point as Unicode writes it, "U+0041"; with `withCharacter` and a
+/// printable one, followed by the character in quotes: `U+0041 "A"`.
+std::string unicodeName(uint32_t codePoint, bool withCharacter = false);
+
 /// True for a Unicode code point: at most U+10FFFF and not a surrogate.
 bool isCodePoint(uint32_t codePoint);
 

@@ -7,6 +7,20 @@ namespace glyphkiln {
 
 // The package's binary files are little-endian whatever the host is.
 
+/// Stores a 16-bit value at `out`, least significant byte first; returns the byte after it.
+inline uint8_t* putLittleEndian16(uint8_t* out, uint16_t value)
+{
+    out[0] = uint8_t(value);
+    out[1] = uint8_t(value >> 8);
+    return out + 2;
+}
+
+/// The little-endian 16-bit value at `bytes`.
+inline uint16_t readLittleEndian16(const uint8_t* bytes)
+{
+    return uint16_t(bytes[0] | bytes[1] << 8);
+}
+
 /// Stores a 32-bit value at `out`, least significant byte first; returns the byte after it.
 inline uint8_t* putLittleEndian32(uint8_t* out, uint32_t value)
 {

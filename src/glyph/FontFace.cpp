@@ -98,6 +98,34 @@ bool FontFace::setCodePage(std::unique_ptr<CodePage> newCodePage)
     return true;
 }
 
+bool FontFace::selectUnicode()
+{
+    codePage.reset();
+    error = FT_Select_Charmap(face, FT_ENCODING_UNICODE);
+    return error == 0;
+}
+
+std::vector<uint32_t> FontFace::mappedCodePoints() const
+{
+    std::vector<uint32_t> codePoints;
+    FT_UInt glyphIndex = 0;
+    for (FT_ULong code = FT_Get_First_Char(face, &glyphIndex); glyphIndex != 0;
+         code = FT_Get_Next_Char(face, code, &glyphIndex))
+        codePoints.push_back(uint32_t(code));
+    return codePoints;
+}
+
+// 26.6 values that FreeType has rounded to whole pixels for a scalable face.
+int32_t FontFace::scaledAscender() const
+{
+    return int32_t(face->size->metrics.ascender / 64);
+}
+
+int32_t FontFace::scaledDescender() const
+{
+    return int32_t(face->size->metrics.descender / 64);
+}
+
 std::string FontFace::getDefaultFontName(size_t maxLength) const
 {
     if (face != nullptr && face->family_name != nullptr) {

@@ -35,6 +35,15 @@ public:
     /// Makes the codes go through `codePage`, selecting the face's Unicode
     /// charmap; false, and no code page set, when the face has none.
     bool setCodePage(std::unique_ptr<CodePage> codePage);
+    /// Makes codes Unicode code points, selecting the face's Unicode charmap;
+    /// false when the face has none.
+    bool selectUnicode();
+    /// Every code point of the selected charmap that maps to a glyph, ascending.
+    std::vector<uint32_t> mappedCodePoints() const;
+    /// The ascender and descender at the current size in whole pixels, as the
+    /// engine's scaled metrics round them.
+    int32_t scaledAscender() const;
+    int32_t scaledDescender() const;
     /// The code page set, or null.
     const CodePage* getCodePage() const { return codePage.get(); }
     /// The family name as a name the engine reads back (see toEngineName), at

@@ -64,9 +64,14 @@ Destination Destination::folder(const std::string& directory)
 
 Destination Destination::modFolder(const std::string& root, const std::string& language, const std::string& name)
 {
+    return modFolderAt(root, fontFolder(language, name));
+}
+
+Destination Destination::modFolderAt(const std::string& root, const std::string& folderName)
+{
     Destination destination;
     destination.root = withSlash(root);
-    destination.folderName = fontFolder(language, name);
+    destination.folderName = folderName;
     destination.fontDir = destination.root + destination.folderName;
     destination.ddsDir = destination.root + "dds/" + destination.folderName;
     destination.lockDir = destination.fontDir;
@@ -75,8 +80,13 @@ Destination Destination::modFolder(const std::string& root, const std::string& l
 
 Destination Destination::archive(const std::string& path, const std::string& language, const std::string& name)
 {
+    return archiveAt(path, fontFolder(language, name));
+}
+
+Destination Destination::archiveAt(const std::string& path, const std::string& folderName)
+{
     Destination destination;
-    destination.folderName = fontFolder(language, name);
+    destination.folderName = folderName;
     destination.archivePath = path;
     destination.lockDir = directoryOf(path);
     return destination;

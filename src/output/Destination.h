@@ -29,6 +29,11 @@ public:
     /// The font `name` in the archive `path`, language `language`.
     static Destination archive(const std::string& path, const std::string& language, const std::string& name);
 
+    /// The folder `folderName` (relative, such as "newfonts/<name>") in the mod folder `root`.
+    static Destination modFolderAt(const std::string& root, const std::string& folderName);
+    /// The folder `folderName` (relative) in the archive `path`.
+    static Destination archiveAt(const std::string& path, const std::string& folderName);
+
     /// "fonts/<language>/<name>": a font's folder inside a mod folder or archive.
     static std::string fontFolder(const std::string& language, const std::string& name);
     /// Why `path` cannot be an archive to write into, as the end of an error

@@ -20,7 +20,8 @@ namespace glyphkiln::test {
 const char* const usageLine =
     "Usage: Glyphkiln <font file name> [-size <point size>] [-xOffsetFix <fix type>] [-textureFormat <format>] "
     "[-noXOffsetWarnings] [-name <name>] [-codePage <code page>] [-charMap <file>] [-modDir <mod folder>] "
-    "[-language <language>] [-pk4 <archive>] [-supersample <n>] [-pageSize <pixels>] \n";
+    "[-language <language>] [-pk4 <archive>] [-supersample <n>] [-pageSize <pixels>] [-target <game>] "
+    "[-chars <list>] [-charsFrom <file>] \n";
 const char* const dejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char* const nimbusSansOtf = "/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf";
 const char* const nimbusSansType1 = "/usr/share/fonts/type1/urw-base35/NimbusSans-Regular.t1";

@@ -174,7 +174,9 @@ int parseCommandLine(int argc, char** argv, CommandLine& line)
                  "Documents of up to " + std::string(documentLimitText) + " are read. "
                  "Exit status: 0 when written and the check finds nothing wrong, 1 when the document has problems "
                  "(nothing written) or the check finds some, 2 for usage errors (and a mod folder or archive "
-                 "without the font named, whose fonts are listed).",
+                 "without the font named, whose fonts are listed).\n"
+                 "Doom 3 BFG fonts (newfonts/<name>/48.dat) are not edited; write them again with "
+                 "glyphkiln -target bfg.",
                  "glyphkiln-edit"};
     app.add_option("document", line.documentPath, "The JSON document, or - for the standard input")->required();
     app.add_option("package", line.place,

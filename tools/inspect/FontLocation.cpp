@@ -1,6 +1,7 @@
 #include "FontLocation.h"
 #include "format/CharacterText.h"
 
+#include "format/BfgFontFile.h"
 #include "output/PackageArchive.h"
 
 #include <algorithm>
@@ -9,11 +10,13 @@
 
 namespace glyphkiln {
 
-bool locateFont(const std::string& modFolderOrArchive, const std::string& font, const std::string& language,
-                FontLocation& location, std::ostream& err)
+namespace {
+
+// The font folder `fonts` (and its dds folder `dds`, when not empty) of a mod
+// folder, or read out of an archive into a temporary directory.
+bool locateFolders(const std::string& modFolderOrArchive, const std::string& fonts, const std::string& dds,
+                   FontLocation& location, std::ostream& err)
 {
-    const std::string fonts = "fonts/" + language + "/" + font;
-    const std::string dds = "dds/" + fonts;
     struct stat status;
     const bool isDirectory = stat(modFolderOrArchive.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
     if (isDirectory) {
@@ -33,6 +36,31 @@ bool locateFont(const std::string& modFolderOrArchive, const std::string& font, 
     location.ddsDirectory = location.files->root() + "/" + dds;
     location.label = modFolderOrArchive + ":" + fonts + "/";
     return true;
+}
+
+} // namespace
+
+bool locateFont(const std::string& modFolderOrArchive, const std::string& font, const std::string& language,
+                FontLocation& location, std::ostream& err)
+{
+    const std::string fonts = "fonts/" + language + "/" + font;
+    return locateFolders(modFolderOrArchive, fonts, "dds/" + fonts, location, err);
+}
+
+bool locateBfgFont(const std::string& modFolderOrArchive, const std::string& font, FontLocation& location,
+                   std::ostream& err)
+{
+    return locateFolders(modFolderOrArchive, std::string(bfgLayout::folder) + "/" + font, "", location, err);
+}
+
+bool holdsBfgFont(const std::string& modFolderOrArchive, const std::string& font)
+{
+    const std::string path = std::string(bfgLayout::folder) + "/" + font + "/" + bfgLayout::fontFileName;
+    struct stat status;
+    if (stat(modFolderOrArchive.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+        return stat((modFolderOrArchive + "/" + path).c_str(), &status) == 0 && S_ISREG(status.st_mode);
+    const std::vector<std::string> entries = PackageArchive(modFolderOrArchive).entryNames();
+    return std::find(entries.begin(), entries.end(), path) != entries.end();
 }
 
 namespace {

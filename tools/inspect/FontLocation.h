@@ -27,6 +27,16 @@ struct FontLocation {
 bool locateFont(const std::string& modFolderOrArchive, const std::string& font, const std::string& language,
                 FontLocation& location, std::ostream& err);
 
+/// True when the mod folder or archive holds the BFG font `font` at
+/// newfonts/<font>/48.dat.
+bool holdsBfgFont(const std::string& modFolderOrArchive, const std::string& font);
+
+/// The BFG font `font` of a mod folder or a .pk4 archive: newfonts/<font>/.
+/// An archive's entries are read into a temporary directory. False, after one
+/// `Error:` line on `err`, when the archive cannot be read.
+bool locateBfgFont(const std::string& modFolderOrArchive, const std::string& font, FontLocation& location,
+                   std::ostream& err);
+
 /// The fonts a mod folder or .pk4 archive holds where the engine finds them:
 /// "fonts/<language>/<name>" for each folder with a font-data file, names
 /// lowered as the engine compares them, sorted. Empty when there are none or

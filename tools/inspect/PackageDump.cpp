@@ -26,24 +26,6 @@ std::string jsonNumber(float value)
     return std::isfinite(value) ? floatText(value) : std::string("null");
 }
 
-std::string jsonString(const std::string& text)
-{
-    std::string quoted = "\"";
-    for (unsigned char byte : text) {
-        if (byte == '"' || byte == '\\') {
-            quoted += '\\';
-            quoted += char(byte);
-        } else if (byte < 0x20 || byte >= 0x7F) {
-            // Names are byte strings; other bytes are given as Latin-1 code points.
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-            quoted += escaped;
-        } else {
-            quoted += char(byte);
-        }
-    }
-    return quoted + "\"";
-}
 
 // A record field as JSON, whatever its type.
 std::string jsonValue(int32_t value)
@@ -83,6 +65,25 @@ std::string characterColumn(int32_t code, const CodePage* codePage, size_t width
 }
 
 } // namespace
+
+std::string jsonString(const std::string& text)
+{
+    std::string quoted = "\"";
+    for (unsigned char byte : text) {
+        if (byte == '"' || byte == '\\') {
+            quoted += '\\';
+            quoted += char(byte);
+        } else if (byte < 0x20 || byte >= 0x7F) {
+            // Names are byte strings; other bytes are given as Latin-1 code points.
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+            quoted += escaped;
+        } else {
+            quoted += char(byte);
+        }
+    }
+    return quoted + "\"";
+}
 
 bool printRecordTable(const FontPackage& package, std::ostream& out, const CodePage* codePage)
 {

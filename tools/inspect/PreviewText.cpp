@@ -2,22 +2,9 @@
 
 #include "format/CharacterText.h"
 
-#include <cstdio>
 #include <vector>
 
 namespace glyphkiln {
-
-namespace {
-
-// "U+0416", as character charts name a code point.
-std::string unicodeName(uint32_t codePoint)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "U+%04X", unsigned(codePoint));
-    return text;
-}
-
-} // namespace
 
 bool encodePreviewText(const std::string& utf8, const CodePage* codePage, std::string& bytes, std::ostream& err)
 {

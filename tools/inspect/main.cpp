@@ -1,4 +1,7 @@
 #include "AtlasPicture.h"
+#include "BfgFontPackage.h"
+#include "BfgPackageCheck.h"
+#include "BfgPackageOutput.h"
 #include "FontLocation.h"
 #include "FontPackage.h"
 #include "PackageCheck.h"
@@ -61,6 +64,36 @@ const CLI::Validator colorValidator(
     },
     "COLOR");
 
+// What the inspector does with a Doom 3 BFG font: the same outputs over its
+// one font file and texture.
+struct BfgRequest {
+    bool check;
+    bool dump;
+    bool json;
+    std::string previewPath;
+    glyphkiln::BfgPreviewOptions preview;
+};
+
+int inspectBfg(const glyphkiln::FontLocation& location, const BfgRequest& request)
+{
+    glyphkiln::startImageLibrary();
+    const glyphkiln::BfgFontPackage package(location.directory, location.label, location.files);
+    const bool anyOutput = request.dump || request.json || !request.previewPath.empty();
+    bool fine = true;
+    if (request.check || !anyOutput) {
+        glyphkiln::BfgPackageCheck checker(package);
+        fine = checker.run();
+        checker.print(std::cout);
+    }
+    if (request.dump)
+        fine = glyphkiln::printBfgTable(package, std::cout) && fine;
+    if (request.json)
+        fine = glyphkiln::printBfgJson(package, std::cout) && fine;
+    if (!request.previewPath.empty())
+        fine = glyphkiln::writeBfgPreview(package, request.preview, request.previewPath, std::cout, std::cerr) && fine;
+    return fine ? exitOk : exitProblems;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -71,7 +104,9 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
     CLI::App app{"Checks a Doom 3 font package as the engine loads it, dumps its records, and previews text as the "
                  "engine's GUI renderer draws it.\nWith no output option the package is checked. Exit status: 0 when "
-                 "nothing is wrong, 1 when problems were found, 2 for usage errors.",
+                 "nothing is wrong, 1 when problems were found, 2 for usage errors.\nA Doom 3 BFG font (a folder "
+                 "with 48.dat, or newfonts/<name>/ of a mod folder or .pk4 with --font) is recognised and checked, "
+                 "dumped, printed as JSON and previewed by the BFG engine's rules.",
                  "glyphkiln-inspect"};
     std::string directory;
     bool check = false;
@@ -113,9 +148,10 @@ int main(int argc, char** argv)
         ->type_name("FILE");
     app.add_option("--engine", engineName,
                    "The game whose loader the check follows: doom3 (Doom 3 and dhewm3) or tdm (The Dark Mod); "
-                   "tdm also moves the preview's size limits to 0.15 and 0.3")
+                   "tdm also moves the preview's size limits to 0.15 and 0.3; bfg (Doom 3 BFG) looks for --font "
+                   "at newfonts/<name>/ also where fonts/<language>/<name>/ holds a Doom 3 font of that name")
         ->capture_default_str()
-        ->check(CLI::IsMember({"doom3", "tdm"}));
+        ->check(CLI::IsMember({"doom3", "tdm", "bfg"}));
     app.add_flag("--json", json, "Print the whole package (sizes, records, trailers) as JSON");
     app.add_option("--preview", previewPath, "Write a PNG of text drawn as the engine draws it")->type_name("FILE.png");
     app.add_option("--atlas", atlasPath, "Write a PNG of every page with each glyph's rectangle and code")
@@ -168,6 +204,37 @@ int main(int argc, char** argv)
             return exitUsage;
         }
         codePage->place(*map);
+    }
+
+    // A BFG font: a folder with its font file, or a mod folder or archive
+    // holding newfonts/<font>/.
+    // A mod folder may hold a Doom 3 font and a BFG font of one name: the
+    // Doom 3 one is meant unless --engine bfg says otherwise.
+    const bool bfgEngine = engineName == "bfg";
+    const bool bfgFolder = std::filesystem::is_directory(directory) && glyphkiln::BfgFontPackage::isBfgFolder(directory);
+    const bool bfgInMod = !font.empty() && glyphkiln::holdsBfgFont(directory, font) &&
+                          (bfgEngine || !glyphkiln::holdsFont(directory, font, language));
+    if (bfgEngine && !bfgFolder && !bfgInMod) {
+        std::cerr << "Error: \"" << directory << "\" holds no BFG font "
+                  << (font.empty() ? std::string("48.dat") : "newfonts/" + font + "/48.dat") << "." << std::endl;
+        return exitUsage;
+    }
+    if (bfgFolder || bfgInMod) {
+        if (!atlasPath.empty() || !codePageName.empty() || !charMapPath.empty()) {
+            std::cerr << "Error: --atlas, --code-page and --char-map are for Doom 3 packages, not BFG fonts."
+                      << std::endl;
+            return exitUsage;
+        }
+        glyphkiln::FontLocation location{directory, directory, directory, nullptr};
+        if (!bfgFolder && !glyphkiln::locateBfgFont(directory, font, location, std::cerr))
+            return exitProblems;
+        BfgRequest request{check, dump, json, previewPath, {}};
+        request.preview.text = withLineBreaks(text);
+        request.preview.scales = scales.empty() ? std::vector<float>{0.5f, 1.0f} : scales;
+        parseColor(colorText, request.preview.color);
+        parseColor(backgroundText, request.preview.background);
+        request.preview.width = width;
+        return inspectBfg(location, request);
     }
 
     // The preview text as the engine would be given it: one byte per character.
