@@ -149,7 +149,7 @@ Outcome BfgExport::render(const std::vector<uint32_t>& codePoints)
         return Outcome::failed("Error: Unable to set the font size.");
     const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
     std::string problem;
-    const bool rendered = renderCharacters(options.fontFileName, codePoints, float(bfgLayout::pointSize),
+    const bool rendered = renderCharacters(face, options.fontFileName, codePoints, float(bfgLayout::pointSize),
                                            bfgLayout::largestSide + 1, threads,
                                            [] { return StopSignals::received() != 0; }, rendering, problem);
     if (Outcome going = stopCheck(); !going)

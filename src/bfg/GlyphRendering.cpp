@@ -84,15 +84,10 @@ void renderOne(FontFace& face, int32_t largestSide, RenderedCharacter& character
     character.loaded = true;
 }
 
-void renderShare(const std::string& fontPath, float pointSize, int32_t largestSide, uint32_t storeIndex,
-                 const std::function<bool()>& stopped, SharedWork& work, CharacterRendering& rendering)
+// Renders batches of characters with `face` until none are left.
+void renderBatches(FontFace& face, int32_t largestSide, uint32_t storeIndex, const std::function<bool()>& stopped,
+                   SharedWork& work, CharacterRendering& rendering)
 {
-    FontEngine engine;
-    const std::unique_ptr<FontFace> face = engine.openFace(fontPath);
-    if (!face || !face->selectUnicode() || !face->setPointSize(pointSize)) {
-        work.fail("Unable to load font " + fontPath + " on a rendering thread.");
-        return;
-    }
     BlockStore store(rendering.blocksByThread[storeIndex]);
     const size_t count = rendering.characters.size();
     while (!work.failed) {
@@ -104,14 +99,27 @@ void renderShare(const std::string& fontPath, float pointSize, int32_t largestSi
             return;
         }
         for (size_t i = first; i < std::min(count, first + batch); ++i)
-            renderOne(*face, largestSide, rendering.characters[i], store);
+            renderOne(face, largestSide, rendering.characters[i], store);
     }
+}
+
+// A thread of its own: a face of its own, opened and sized as the first.
+void renderShare(const std::string& fontPath, float pointSize, int32_t largestSide, uint32_t storeIndex,
+                 const std::function<bool()>& stopped, SharedWork& work, CharacterRendering& rendering)
+{
+    FontEngine engine;
+    const std::unique_ptr<FontFace> face = engine.openFace(fontPath);
+    if (!face || !face->selectUnicode() || !face->setPointSize(pointSize)) {
+        work.fail("Unable to load font " + fontPath + " on a rendering thread.");
+        return;
+    }
+    renderBatches(*face, largestSide, storeIndex, stopped, work, rendering);
 }
 
 } // namespace
 
-bool renderCharacters(const std::string& fontPath, const std::vector<uint32_t>& codePoints, float pointSize,
-                      int32_t largestSide, unsigned threads, const std::function<bool()>& stopped,
+bool renderCharacters(FontFace& face, const std::string& fontPath, const std::vector<uint32_t>& codePoints,
+                      float pointSize, int32_t largestSide, unsigned threads, const std::function<bool()>& stopped,
                       CharacterRendering& rendering, std::string& problem)
 {
     threads = std::max(1u, threads);
@@ -125,7 +133,7 @@ bool renderCharacters(const std::string& fontPath, const std::vector<uint32_t>& 
     for (unsigned t = 1; t < threads; ++t)
         workers.emplace_back(renderShare, std::cref(fontPath), pointSize, largestSide, t, std::cref(stopped),
                              std::ref(work), std::ref(rendering));
-    renderShare(fontPath, pointSize, largestSide, 0, stopped, work, rendering);
+    renderBatches(face, largestSide, 0, stopped, work, rendering);
     for (std::thread& worker : workers)
         worker.join();
     problem = work.problem;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../glyph/FontFace.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -33,12 +35,13 @@ struct CharacterRendering {
 };
 
 /// Loads and renders the glyphs of `codePoints` (which the font's Unicode map
-/// holds) at `pointSize` on `threads` threads, each with a face of its own
-/// opened from `fontPath`. Glyphs wider or taller than `largestSide` keep their
+/// holds) at `pointSize` on `threads` threads, each with a face of its own:
+/// the calling thread with `face` (its Unicode map selected, at `pointSize`),
+/// the others opened from `fontPath`. Glyphs wider or taller than `largestSide` keep their
 /// metrics but are not rendered. False with `problem`, the end of an error
 /// line, when a face cannot be opened or sized, or when `stopped` returns true.
-bool renderCharacters(const std::string& fontPath, const std::vector<uint32_t>& codePoints, float pointSize,
-                      int32_t largestSide, unsigned threads, const std::function<bool()>& stopped,
+bool renderCharacters(FontFace& face, const std::string& fontPath, const std::vector<uint32_t>& codePoints,
+                      float pointSize, int32_t largestSide, unsigned threads, const std::function<bool()>& stopped,
                       CharacterRendering& rendering, std::string& problem);
 
 } // namespace glyphkiln
