@@ -10,6 +10,8 @@
 #include "../output/FileWrite.h"
 #include "../output/ImageFile.h"
 #include "../output/PackageTransaction.h"
+#include "../output/Platform.h"
+#include "../format/PathName.h"
 #include "CommitPause.h"
 #include "StopSignals.h"
 #include "Text.h"
@@ -29,9 +31,10 @@ namespace {
 // shows when the first file in it cannot be written.
 void makeDirectories(const std::string& path)
 {
-    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
-        mkdir(path.substr(0, slash).c_str(), 0777);
-    mkdir(path.c_str(), 0777);
+    for (size_t slash = path.find_first_of(pathSeparators, 1); slash != std::string::npos;
+         slash = path.find_first_of(pathSeparators, slash + 1))
+        platform::makeDirectory(path.substr(0, slash));
+    platform::makeDirectory(path);
 }
 
 // "<directory>/<name>.<extension>", built in one piece: a size may have
@@ -490,9 +493,8 @@ std::vector<std::string> FontConverter::stalePages(const std::vector<StagedFile>
         written.push_back(file.finalPath());
     std::sort(written.begin(), written.end());
     const auto notStale = [&](const std::string& path) {
-        struct stat status;
         return std::binary_search(written.begin(), written.end(), std::string_view(path)) ||
-               lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode);
+               platform::pathType(path) != platform::PathType::file;
     };
     stale.erase(std::remove_if(stale.begin(), stale.end(), notStale), stale.end());
     return stale;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,7 @@ private:
     struct Held {
         unsigned long long device;
         unsigned long long inode;
-        int descriptor;
+        intptr_t descriptor; ///< a file descriptor, or a handle on Windows
     };
 
     State lock(const std::string& directory, bool wait);

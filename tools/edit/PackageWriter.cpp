@@ -1,12 +1,12 @@
 #include "PackageWriter.h"
 
 #include "output/FontDataWriter.h"
+#include "output/Platform.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace glyphkiln {
@@ -31,21 +31,21 @@ public:
     bool keep(const std::string& path)
     {
         original = path;
-        struct stat info;
-        if (lstat(path.c_str(), &info) != 0)
-            return errno == ENOENT;
+        const platform::PathType type = platform::pathType(path);
+        if (type == platform::PathType::missing || type == platform::PathType::failed)
+            return type == platform::PathType::missing;
         // A directory cannot be linked, and no file can be renamed over it
         // either: that rename fails and puts the files before it back.
-        if (S_ISDIR(info.st_mode))
+        if (type == platform::PathType::directory)
             return true;
         const size_t slash = path.find_last_of('/');
         std::string name = path.substr(0, slash + 1) + "." + path.substr(slash + 1) + ".backup.XXXXXX";
         // mkstemp picks a free name; the link then takes that name's place.
-        const int descriptor = mkstemp(name.data());
+        const int descriptor = platform::createUniqueFile(name);
         if (descriptor < 0)
             return false;
         ::close(descriptor);
-        if (std::remove(name.c_str()) != 0 || ::link(path.c_str(), name.c_str()) != 0)
+        if (std::remove(name.c_str()) != 0 || !platform::linkFile(path, name))
             return false;
         link = name;
         return true;
@@ -57,7 +57,7 @@ public:
     {
         if (link.empty()) {
             std::remove(original.c_str());
-        } else if (std::rename(link.c_str(), original.c_str()) == 0) {
+        } else if (platform::replaceFile(link, original)) {
             link.clear();
         }
     }

@@ -4,6 +4,7 @@
 #include "PackageCheck.h"
 #include "PackageWriter.h"
 #include "output/ImageLibrary.h"
+#include "output/Platform.h"
 
 #include <csignal>
 #include <CLI/CLI.hpp>
@@ -38,8 +39,11 @@ int main(int argc, char** argv)
     // A full disk or a file size limit, and a closed output pipe, make writes
     // fail and take the error path, which leaves the package as it was; their
     // signals would end the run between its files.
+#ifndef _WIN32
     std::signal(SIGXFSZ, SIG_IGN);
     std::signal(SIGPIPE, SIG_IGN);
+#endif
+    glyphkiln::platform::useUtf8Console();
     CLI::App app{"Writes the metrics of a Doom 3 font package from a JSON document in the form "
                  "glyphkiln-inspect --json prints, whole or in part, then checks the package.\n"
                  "Every value is checked before anything is written; the files change all together or not at all. "

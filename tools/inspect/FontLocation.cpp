@@ -24,7 +24,7 @@ bool locateFont(const std::string& modFolderOrArchive, const std::string& font, 
 
     const PackageArchive archive(modFolderOrArchive);
     std::error_code ignored;
-    const std::string scratch = (std::filesystem::temp_directory_path(ignored) / "glyphkiln-inspect").string();
+    const std::string scratch = (std::filesystem::temp_directory_path(ignored) / "glyphkiln-inspect").u8string();
     location.extracted = TemporaryTree::create(scratch);
     if (!location.extracted) {
         err << "Error: Unable to make a temporary directory for \"" << modFolderOrArchive << "\"." << std::endl;
@@ -83,12 +83,12 @@ std::vector<std::string> fontsIn(const std::string& modFolderOrArchive)
     if (stat(modFolderOrArchive.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
         namespace fs = std::filesystem;
         std::error_code error;
-        const fs::path fonts = fs::path(modFolderOrArchive) / "fonts";
+        const fs::path fonts = fs::u8path(modFolderOrArchive) / "fonts";
         for (fs::recursive_directory_iterator entry(fonts, error), end; !error && entry != end; entry.increment(error)) {
             if (entry.depth() > 2)
                 entry.disable_recursion_pending();
             else if (entry.depth() == 2 && entry->is_regular_file(error))
-                paths.push_back("fonts/" + entry->path().lexically_relative(fonts).generic_string());
+                paths.push_back("fonts/" + entry->path().lexically_relative(fonts).generic_u8string());
         }
     } else {
         paths = PackageArchive(modFolderOrArchive).entryNames();

@@ -10,6 +10,7 @@
 #include "format/GameEngine.h"
 #include "format/EngineNames.h"
 #include "output/ImageFile.h"
+#include "output/Platform.h"
 
 #include <CLI/CLI.hpp>
 #include <filesystem>
@@ -64,6 +65,7 @@ const CLI::Validator colorValidator(
 
 int main(int argc, char** argv)
 {
+    glyphkiln::platform::useUtf8Console();
     CLI::App app{"Checks a Doom 3 font package as the engine loads it, dumps its records, and previews text as the "
                  "engine's GUI renderer draws it.\nWith no output option the package is checked. Exit status: 0 when "
                  "nothing is wrong, 1 when problems were found, 2 for usage errors.",
@@ -172,9 +174,10 @@ int main(int argc, char** argv)
 
     // A mod folder or an archive (what --font is for) without the font asked
     // for, or without --font at all: the fonts it holds are listed to choose from.
-    const bool modFolder = std::filesystem::is_directory(directory + "/fonts") &&
-                           !std::filesystem::exists(directory + "/" + glyphkiln::fontDataFileName(12));
-    const bool wholeMod = !font.empty() || !std::filesystem::is_directory(directory) || modFolder;
+    // Paths are UTF-8 on every system (u8path).
+    const bool modFolder = std::filesystem::is_directory(std::filesystem::u8path(directory + "/fonts")) &&
+                           !std::filesystem::exists(std::filesystem::u8path(directory + "/" + glyphkiln::fontDataFileName(12)));
+    const bool wholeMod = !font.empty() || !std::filesystem::is_directory(std::filesystem::u8path(directory)) || modFolder;
     if (wholeMod && (font.empty() || !glyphkiln::holdsFont(directory, font, language))) {
         glyphkiln::listFonts(directory, font, language, std::cerr);
         return exitUsage;
