@@ -31,7 +31,13 @@ FUZZ_SEEDS = /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf \
 	/usr/share/fonts/X11/misc/6x13-ISO8859-1.pcf.gz \
 	/usr/share/fonts/X11/misc/micro.pcf.gz
 
-.PHONY: setup configure build tools test test-sanitize fuzz demo install uninstall clean
+# The Windows programs, cross-built with mingw-w64 against FreeType, zlib and
+# libzip built from Debian's sources (scripts/build-windows-deps), packed into
+# dist/; their end-to-end tests run under Wine.
+WINDOWS_DIR ?= build-windows/build
+WINE_ENV = WINEDEBUG=-all WINEPREFIX=$(CURDIR)/build-windows/wine WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=
+
+.PHONY: setup configure build tools test test-sanitize fuzz demo install uninstall clean windows test-windows
 
 setup:
 	@bash scripts/setup
@@ -79,6 +85,22 @@ fuzz:
 		$$PWD/corpus $$PWD/seeds $(CURDIR)/tests/fuzz/regressions; \
 		status=$$?; rm -rf tmp; exit $$status
 
+windows:
+	@bash scripts/setup --windows
+	nice bash scripts/build-windows-deps
+	cmake -S . -B $(WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release
+	nice cmake --build $(WINDOWS_DIR) -j $(JOBS) --target glyphkiln glyphkiln-inspect glyphkiln-edit
+	bash scripts/package-windows $(WINDOWS_DIR)
+
+# One wineserver for the whole run: without it each test waits seconds for
+# Wine's server to exit.
+test-windows: windows build
+	nice cmake --build $(WINDOWS_DIR) -j $(JOBS)
+	$(WINE_ENV) /usr/lib/wine/wineserver -p >/dev/null 2>&1 </dev/null
+	cd $(WINDOWS_DIR) && $(WINE_ENV) GLYPHKILN_LINUX_BINARY=$(CURDIR)/$(BUILD_DIR)/glyphkiln \
+		ctest --output-on-failure -j $(JOBS); status=$$?; \
+		$(WINE_ENV) /usr/lib/wine/wineserver -k; exit $$status
+
 demo: tools
 	mkdir -p demo
 	$(BUILD_DIR)/glyphkiln $(DEMO_FONT) -modDir demo/base -textureFormat tga -textureFormat dds
@@ -88,4 +110,4 @@ demo: tools
 	$(BUILD_DIR)/glyphkiln-inspect --preview demo/preview.png demo/base --font dejavu_sans
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) demo
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) build-windows dist demo
