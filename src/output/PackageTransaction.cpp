@@ -119,7 +119,7 @@ bool PackageTransaction::keepEarlier(Step& step)
     if (step.kept.empty())
         return false;
     if (step.file == nullptr && !step.movedAside) {
-        if (std::remove(step.path().c_str()) != 0)
+        if (!platform::removeFile(step.path()))
             return false;
         step.movedAside = true;
     }
@@ -151,7 +151,7 @@ void PackageTransaction::rollBack()
             platform::replaceFile(step->kept, step->path());
             step->kept.clear();
         } else if (replaced) {
-            std::remove(step->path().c_str());
+            platform::removeFile(step->path());
         }
         if (step->file != nullptr && !step->done)
             step->file->discard();
@@ -166,7 +166,7 @@ void PackageTransaction::removeKept()
 {
     for (Step& step : steps) {
         if (!step.kept.empty())
-            std::remove(step.kept.c_str());
+            platform::removeFile(step.kept);
         step.kept.clear();
     }
 }

@@ -25,6 +25,8 @@ bool makeDirectory(const std::string& path);
 
 /// Moves `from` onto `to` in one step, replacing a file there.
 bool replaceFile(const std::string& from, const std::string& to);
+/// Removes a file (a name of it); on Windows a read-only one too, as on POSIX.
+bool removeFile(const std::string& path);
 /// A second name for a file; false where the file system has none.
 bool linkFile(const std::string& existing, const std::string& added);
 /// True when this process may create and remove files in `directory`.

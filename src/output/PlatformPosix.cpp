@@ -63,6 +63,11 @@ bool replaceFile(const std::string& from, const std::string& to)
     return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
+bool removeFile(const std::string& path)
+{
+    return std::remove(path.c_str()) == 0;
+}
+
 bool linkFile(const std::string& existing, const std::string& added)
 {
     return link(existing.c_str(), added.c_str()) == 0;

@@ -95,6 +95,21 @@ bool replaceFile(const std::string& from, const std::string& to)
     return MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
+// Windows refuses to delete a read-only file, which POSIX systems allow in a
+// writable folder; the attribute belongs to the file, which then has no other
+// name that the run still needs.
+bool removeFile(const std::string& path)
+{
+    const std::wstring name = wide(path);
+    if (DeleteFileW(name.c_str()))
+        return true;
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    if (GetLastError() != ERROR_ACCESS_DENIED && (attributes == INVALID_FILE_ATTRIBUTES ||
+                                                  (attributes & FILE_ATTRIBUTE_READONLY) == 0))
+        return false;
+    return SetFileAttributesW(name.c_str(), attributes & ~DWORD(FILE_ATTRIBUTE_READONLY)) && DeleteFileW(name.c_str());
+}
+
 bool linkFile(const std::string& existing, const std::string& added)
 {
     return CreateHardLinkW(wide(added).c_str(), wide(existing).c_str(), nullptr) != 0;

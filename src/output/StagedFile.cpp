@@ -222,7 +222,7 @@ void removeLeftoverTemporaries(const std::string& directory)
     }
     for (const std::string& path : leftovers) {
         if (platform::pathType(path) == platform::PathType::file)
-            std::remove(path.c_str());
+            platform::removeFile(path);
     }
 }
 
