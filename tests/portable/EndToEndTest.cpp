@@ -175,16 +175,39 @@ TEST(EndToEndTest, ASecondRunReplacesTheEarlierPackage)
     EXPECT_EQ(packageBelow(work.path()), plainPackage({nimbusSans, "-size", "12", "-name", "shared"}));
 }
 
+// The names of the converter's temporary files in a folder.
+std::vector<std::string> temporaryNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::u8path(folder))) {
+        const std::string name = entry.path().filename().u8string();
+        if (name[0] == '.' && name != ".glyphkiln.lock")
+            names.push_back(name);
+    }
+    return names;
+}
+
+// Removes the temporary files from a package listing.
+Files withoutTemporaries(Files files)
+{
+    for (auto file = files.begin(); file != files.end();)
+        file = file->first.find("/.") != std::string::npos ? files.erase(file) : std::next(file);
+    return files;
+}
+
 // A run that cannot put its files in place leaves the earlier package as it
 // was: a folder where a page goes stops it before anything moves, and on
 // Windows a page held open by another program stops it while files are being
-// replaced, after which every earlier file is put back.
+// replaced, after which every earlier file is put back. The held page's second
+// name cannot be removed while it is held; the next run in the folder does it.
 TEST(EndToEndTest, AFailingRunLeavesTheEarlierPackageIntact)
 {
     const struct {
         const char* label;
         bool windowsOnly;
     } cases[] = {{"folder in the way", false}, {"page held open", true}};
+    const std::vector<std::string> second = {nimbusSans, "-name", "kept", "-size", "24", "-textureFormat", "tga",
+                                              "-textureFormat", "dds"};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         if (c.windowsOnly && !onWindows)
@@ -200,17 +223,15 @@ TEST(EndToEndTest, AFailingRunLeavesTheEarlierPackageIntact)
             held.emplace(work / "kept/kept_1_24.tga");
             ASSERT_TRUE(held->isOpen());
         }
-        const portable::ProcessResult result = convert(
-            {nimbusSans, "-name", "kept", "-size", "24", "-textureFormat", "tga", "-textureFormat", "dds"}, work.path());
+        const portable::ProcessResult result = convert(second, work.path());
+        held.reset();
         EXPECT_NE(result.exitCode, 0);
         EXPECT_NE(result.err.find("Error: "), std::string::npos) << result.err;
-        const Files after = packageBelow(work.path());
-        EXPECT_EQ(after, before) << result.err;
-        for (const auto& [path, bytes] : after)
-            EXPECT_TRUE(before.count(path) && before.at(path) == bytes) << "changed: " << path;
-        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::u8path(work / "kept"))) {
-            const std::string name = entry.path().filename().u8string();
-            EXPECT_TRUE(name[0] != '.' || name == ".glyphkiln.lock") << "left behind: " << name;
+        EXPECT_EQ(withoutTemporaries(packageBelow(work.path())), before) << result.err;
+        EXPECT_LE(temporaryNames(work / "kept").size(), c.windowsOnly ? 1u : 0u);
+        if (c.windowsOnly) {
+            EXPECT_EQ(convert(second, work.path()).exitCode, 0);
+            EXPECT_EQ(temporaryNames(work / "kept"), std::vector<std::string>());
         }
     }
 }
