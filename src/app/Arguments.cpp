@@ -243,7 +243,9 @@ bool FontConverter::parseArguments(int argc, const char* const* argv)
             continue;
         }
         if (const ValueOption* valueOption = findValueOption(option)) {
-            if (i + 1 == argc && valueOption->missing != nullptr) {
+            // An empty mod folder or archive name would write into the working directory.
+            const bool emptyPlace = i + 1 < argc && argv[i + 1][0] == '\0' && (option == "moddir" || option == "pk4");
+            if ((i + 1 == argc || emptyPlace) && valueOption->missing != nullptr) {
                 err << valueOption->missing << std::endl;
                 return refused();
             }

@@ -6,12 +6,8 @@
 #include "../format/EngineNames.h"
 #include "../format/GameEngine.h"
 #include "../format/FontDataLayout.h"
-#include "../output/DirectoryListing.h"
 #include "../output/FileWrite.h"
 #include "../output/ImageFile.h"
-#include "../output/PackageTransaction.h"
-#include "../output/Platform.h"
-#include "../format/PathName.h"
 #include "CommitPause.h"
 #include "StopSignals.h"
 #include "Text.h"
@@ -21,21 +17,10 @@
 #include <cstring>
 #include <set>
 #include <string_view>
-#include <sys/stat.h>
 
 namespace glyphkiln {
 
 namespace {
-
-// Creates a directory and its missing parents, one level at a time; a failure
-// shows when the first file in it cannot be written.
-void makeDirectories(const std::string& path)
-{
-    for (size_t slash = path.find_first_of(pathSeparators, 1); slash != std::string::npos;
-         slash = path.find_first_of(pathSeparators, slash + 1))
-        platform::makeDirectory(path.substr(0, slash));
-    platform::makeDirectory(path);
-}
 
 // "<directory>/<name>.<extension>", built in one piece: a size may have
 // hundreds of pages.
@@ -108,7 +93,8 @@ bool FontConverter::init(int argc, const char* const* argv)
         return false;
     if (options.name.empty())
         options.name = fontFace->getDefaultFontName(longestDefaultName(*std::max_element(options.sizes.begin(), options.sizes.end())));
-    return placeOutput();
+    placeOutput();
+    return true;
 }
 
 // The checks of where the package goes, right after the arguments are read and
@@ -129,42 +115,28 @@ bool FontConverter::checkPlacement()
         err << "Error: The language \"" << options.language << "\" may only hold letters, digits and \"_\"." << std::endl;
         return false;
     }
-    if (options.pk4 && !PackageArchive(*options.pk4).usable()) {
-        err << "Error: \"" << *options.pk4 << "\" is not a zip archive." << std::endl;
-        return false;
+    if (options.pk4) {
+        const std::string problem = Destination::archiveProblem(*options.pk4);
+        if (!problem.empty()) {
+            err << "Error: " << problem << std::endl;
+            return false;
+        }
     }
     return true;
 }
 
 // Where the files go: "<name>/" below the working directory; with -modDir the
-// engine's own paths in the mod folder, fonts/<language>/<name>/ and, for dds
-// pages, dds/fonts/<language>/<name>/; with -pk4 the same paths in a staging
-// tree beside the archive, from which each size goes into the archive.
-bool FontConverter::placeOutput()
+// engine's own paths in the mod folder; with -pk4 the same paths in the archive.
+void FontConverter::placeOutput()
 {
-    std::string root;
     if (options.modDir) {
-        root = *options.modDir;
+        destination = Destination::modFolder(*options.modDir, options.language, options.name);
     } else if (options.pk4) {
-        archive = std::make_unique<PackageArchive>(*options.pk4);
-        errno = 0;
-        staging = TemporaryTree::create(*options.pk4);
-        if (!staging) {
-            printFailure(err, "Error: Unable to write \"" + *options.pk4 + "\".", systemNote());
-            return false;
-        }
-        root = staging->path();
+        destination = Destination::archive(*options.pk4, options.language, options.name);
     } else {
-        outputDirectory = options.name;
-        ddsDirectory = options.name;
+        destination = Destination::folder(options.name);
         warnDdsBeside();
-        return true;
     }
-    if (!root.empty() && root.back() != '/')
-        root += "/";
-    outputDirectory = root + "fonts/" + options.language + "/" + options.name;
-    ddsDirectory = root + "dds/fonts/" + options.language + "/" + options.name;
-    return true;
 }
 
 // A name given with -name is used as it is, so it must be one the engine can
@@ -268,16 +240,9 @@ bool FontConverter::run()
 void FontConverter::warnMissingSizes()
 {
     for (int32_t size : engineFontSizes) {
-        const std::string path = outputDirectory + "/" + fontDataFileName(size);
-        if (archive) {
-            if (archive->entrySize(entryName(path)) == int64_t(fontDataBytes))
-                continue;
-        } else {
-            struct stat status;
-            if (stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && size_t(status.st_size) == fontDataBytes)
-                continue;
-        }
-        err << "Warning: \"" << describeOutput(outputDirectory) << "\" lacks " << fontDataFileName(size)
+        if (destination->placedFileSize(fontDataFileName(size)) == int64_t(fontDataBytes))
+            continue;
+        err << "Warning: \"" << destination->describe(outputDirectory) << "\" lacks " << fontDataFileName(size)
             << ", which the engine needs to load the font." << std::endl;
     }
 }
@@ -323,7 +288,7 @@ bool FontConverter::exportSize(int32_t size, float glyphScale)
     // The lines go out at once: a size may have hundreds of pages.
     std::string lines;
     for (const StagedFile& file : staged)
-        lines.append("Wrote texture page \"").append(describeOutput(file.finalPath())).append("\".\n");
+        lines.append("Wrote texture page \"").append(destination->describe(file.finalPath())).append("\".\n");
     out << lines << "Font exported successfully." << std::endl;
     return true;
 }
@@ -355,15 +320,13 @@ Outcome FontConverter::beginSize(int32_t size)
     if (Outcome fits = shaderNameFits(pageName(options.name, 0, size)); !fits)
         return fits;
 
-    makeDirectories(outputDirectory);
-    if (writesDds())
-        makeDirectories(ddsDirectory);
-    if (Outcome locked = lockOutput(outputDirectory); !locked)
-        return locked;
+    if (Outcome opened = openOutput(); !opened)
+        return opened;
+    outputDirectory = destination->fontDirectory();
     const std::string dataPath = outputDirectory + "/" + fontDataFileName(size);
     errno = 0;
     if (!fontData.open(dataPath))
-        return Outcome::failed("Error: Unable to write \"" + dataPath + "\".", systemNote());
+        return Outcome::failed("Error: Unable to write \"" + destination->describe(dataPath) + "\".", systemNote());
     progress.start(size);
     return Outcome::done();
 }
@@ -387,7 +350,8 @@ Outcome FontConverter::finishFontData(int32_t size, float glyphScale)
     errno = 0;
     fontData.writeTrailer(glyphScale, fontDataName(size));
     if (!fontData.finish())
-        return Outcome::failed("Error: Unable to write \"" + fontData.path() + "\".", systemNote());
+        return Outcome::failed("Error: Unable to write \"" + destination->describe(fontData.path()) + "\".",
+                               systemNote());
     return Outcome::done();
 }
 
@@ -401,116 +365,45 @@ Outcome FontConverter::stopCheck() const
     return Outcome::failed(std::string("Error: Stopped by ") + StopSignals::name(signal) + ".");
 }
 
-// One run at a time writes to a directory; a run that finds it locked says so
-// and waits. The holder removes what runs ended by force left behind.
-Outcome FontConverter::lockOutput(const std::string& directory)
+// Makes the output's folders and takes its lock, once per run; a run that
+// finds the lock taken says so and waits.
+Outcome FontConverter::openOutput()
 {
-    if (outputLock.holds(directory))
-        return Outcome::done();
-    DirectoryLock::State state = outputLock.tryLock(directory);
-    if (state == DirectoryLock::State::busy) {
-        out << "Waiting for another run to finish writing to \"" << describeOutput(directory) << "\"." << std::endl;
-        state = outputLock.waitLock(directory) ? DirectoryLock::State::held : DirectoryLock::State::unavailable;
-        if (Outcome going = stopCheck(); !going)
-            return going;
-    }
-    if (state == DirectoryLock::State::held)
-        removeLeftoverTemporaries(directory);
+    errno = 0;
+    const bool opened = destination->open(writesDds(), [&] {
+        out << "Waiting for another run to finish writing to \"" << destination->place() << "\"." << std::endl;
+    });
+    if (Outcome going = stopCheck(); !going)
+        return going;
+    if (!opened)
+        return Outcome::failed("Error: " + destination->problem(), systemNote());
     return Outcome::done();
 }
 
-// Puts the font-data file and the pages in place in one transaction, which
-// also removes the stale pages of this name and size.
+// Puts the font-data file and the pages in place together, removing the pages
+// of this name and size that the size does not write now (other indices, other
+// formats): a package must not keep pages of an earlier run beside the new ones.
 Outcome FontConverter::commitSize(int32_t size, std::vector<StagedFile>& staged)
 {
     pauseBeforeCommit();
     if (Outcome going = stopCheck(); !going)
         return going;
-    if (archive)
-        return commitToArchive(size, staged);
     errno = 0;
-    PackageTransaction transaction;
-    transaction.replace(*fontData.stagedFile());
+    std::vector<StagedFile*> files = {fontData.stagedFile()};
     for (StagedFile& file : staged)
-        transaction.replace(file);
-    for (const std::string& path : stalePages(staged))
-        transaction.remove(path);
-    if (transaction.commit())
+        files.push_back(&file);
+    const auto isStale = [&](std::string_view name) {
+        return isPageFileName(name, options.name, size, options.textureFormats);
+    };
+    if (destination->commit(files, isStale))
         return Outcome::done();
     const std::string note = systemNote();
-    const std::string& path = transaction.failedPath();
-    if (transaction.failedRemoval())
+    const std::string& path = destination->failedPath();
+    if (destination->failedRemoval())
         return Outcome::failed("Error: Unable to remove the earlier texture page \"" + path + "\".", note);
-    if (path == fontData.path())
+    if (path == fontData.path() || destination->isArchive())
         return Outcome::failed("Error: Unable to write \"" + path + "\".", note);
     return Outcome::failed("Error: Unable to write texture page \"" + path + "\".", note);
-}
-
-// With -pk4 the size's files are moved into the private staging tree and then
-// go into the archive together, with the size's stale pages taken out.
-Outcome FontConverter::commitToArchive(int32_t size, std::vector<StagedFile>& staged)
-{
-    errno = 0;
-    const std::string dataPath = fontData.path();
-    std::vector<PackageArchive::Entry> entries = {{entryName(dataPath), dataPath}};
-    bool moved = fontData.commit();
-    for (StagedFile& file : staged) {
-        moved = moved && file.commit();
-        entries.push_back({entryName(file.finalPath()), file.finalPath()});
-    }
-    const std::string fontDirectory = entryName(outputDirectory) + "/";
-    const std::string ddsFontDirectory = entryName(ddsDirectory) + "/";
-    const auto stalePage = [&](const std::string& entry) {
-        for (const std::string& directory : {fontDirectory, ddsFontDirectory})
-            if (entry.compare(0, directory.size(), directory) == 0 &&
-                isPageFileName(entry.substr(directory.size()), options.name, size, options.textureFormats))
-                return true;
-        return false;
-    };
-    if (moved && archive->replace(entries, stalePage))
-        return Outcome::done();
-    return Outcome::failed("Error: Unable to write \"" + archive->path() + "\".", systemNote());
-}
-
-// Pages of this name and size in the directories the size writes to that the
-// size does not write now: other indices, other formats. A package must not
-// keep pages of an earlier run beside the new ones. Names are matched first,
-// so the other files of a directory (the size's own temporary files among
-// them) cost no more than a look at their names.
-std::vector<std::string> FontConverter::stalePages(const std::vector<StagedFile>& staged) const
-{
-    std::vector<std::string> stale;
-    for (const std::string& directory : pageDirectories()) {
-        DirectoryListing listing(directory);
-        while (const char* name = listing.next())
-            if (isPageFileName(name, options.name, exportingSize, options.textureFormats))
-                stale.push_back(directory + "/" + name);
-    }
-    if (stale.empty())
-        return stale;
-    std::vector<std::string_view> written;
-    for (const StagedFile& file : staged)
-        written.push_back(file.finalPath());
-    std::sort(written.begin(), written.end());
-    const auto notStale = [&](const std::string& path) {
-        return std::binary_search(written.begin(), written.end(), std::string_view(path)) ||
-               platform::pathType(path) != platform::PathType::file;
-    };
-    stale.erase(std::remove_if(stale.begin(), stale.end(), notStale), stale.end());
-    return stale;
-}
-
-// The directories that may hold the size's pages, in order: the font's own
-// and, in a mod, the dds one, whether or not this run writes dds pages: the
-// engine loads a page's dds twin there in its place, so an earlier run's
-// would show instead of the new page.
-std::vector<std::string> FontConverter::pageDirectories() const
-{
-    std::vector<std::string> directories = {outputDirectory};
-    if (ddsDirectory != outputDirectory)
-        directories.push_back(ddsDirectory);
-    std::sort(directories.begin(), directories.end());
-    return directories;
 }
 
 bool FontConverter::writesDds() const
@@ -536,21 +429,6 @@ void FontConverter::warnDdsBeside() const
         << ".dds, never beside the .tga pages; -modDir or -pk4 put them there." << std::endl;
 }
 
-// A path of the output as the run's lines show it: the path itself, or for an
-// archive "<archive>:<entry>".
-std::string FontConverter::describeOutput(const std::string& path) const
-{
-    return archive ? archive->describe(entryName(path)) : path;
-}
-
-// The entry name of a file of the staging tree: its path below the tree.
-std::string FontConverter::entryName(const std::string& path) const
-{
-    return staging && path.compare(0, staging->path().size() + 1, staging->path() + "/") == 0
-               ? path.substr(staging->path().size() + 1)
-               : path;
-}
-
 Outcome FontConverter::savePages(std::vector<StagedFile>& staged)
 {
     staged.reserve(pages.size() * options.textureFormats.size());
@@ -558,11 +436,12 @@ Outcome FontConverter::savePages(std::vector<StagedFile>& staged)
     // all pages share: erasing a page's glyphs costs less than a blank page.
     auto saveFormats = [&](const TexturePage& page) {
         for (const std::string& format : options.textureFormats) {
-            staged.emplace_back(filePath(format == "dds" ? ddsDirectory : outputDirectory, page.getName(), format));
+            const std::string& directory = format == "dds" ? destination->ddsDirectory() : outputDirectory;
+            staged.emplace_back(filePath(directory, page.getName(), format));
             errno = 0;
             if (!saveImageFile(pageImage, staged.back()))
                 return Outcome::failed("Error: Unable to write texture page \"" +
-                                           describeOutput(staged.back().finalPath()) + "\".",
+                                           destination->describe(staged.back().finalPath()) + "\".",
                                        systemNote());
         }
         return Outcome::done();

@@ -9,10 +9,8 @@
 #include "../glyph/FontEngine.h"
 #include "../glyph/FontFace.h"
 #include "../glyph/XOffsetFix.h"
-#include "../output/DirectoryLock.h"
+#include "../output/Destination.h"
 #include "../output/FontDataWriter.h"
-#include "../output/PackageArchive.h"
-#include "../output/TemporaryTree.h"
 
 #include <array>
 #include <iostream>
@@ -66,16 +64,12 @@ public:
     /// Set when the command line asked for the help or the version: it was
     /// printed instead of a run, and the process ends without an error.
     bool informationShown = false;
-    /// Where the dds pages go; the other files go to `outputDirectory`.
-    std::string ddsDirectory;
 
 private:
     bool checkPlacement();
-    bool placeOutput();
+    void placeOutput();
     bool checkName();
     Outcome commitSize(int32_t size, std::vector<StagedFile>& staged);
-    std::string describeOutput(const std::string& path) const;
-    std::string entryName(const std::string& path) const;
     void warnMissingSizes();
     void writeUsageLine(std::ostream& stream);
     bool checkTextureFormats();
@@ -87,10 +81,7 @@ private:
     Outcome shaderNameFits(const std::string& pageName) const;
     Outcome savePages(std::vector<StagedFile>& staged);
     Outcome stopCheck() const;
-    Outcome lockOutput(const std::string& directory);
-    Outcome commitToArchive(int32_t size, std::vector<StagedFile>& staged);
-    std::vector<std::string> stalePages(const std::vector<StagedFile>& staged) const;
-    std::vector<std::string> pageDirectories() const;
+    Outcome openOutput();
     bool writesDds() const;
     bool writesFormat(const std::string& format) const;
     void noteOversized(const Rect& bounds);
@@ -107,10 +98,9 @@ private:
     int32_t oversizedGlyphs = 0;
     int32_t pageSizeForOversized = 0;
     ProgressLine progress;
-    std::unique_ptr<PackageArchive> archive;
-    std::unique_ptr<TemporaryTree> staging;
-    /// The output directories this run writes to, locked until it ends.
-    DirectoryLock outputLock;
+    /// Where the package goes; chosen once the name is known, locked from the
+    /// first size until the run ends.
+    std::optional<Destination> destination;
     /// The one buffer every page of the run is drawn into; blank between pages.
     /// Made again for the page size of the command line.
     PixelBuffer pageImage{defaultPageSize, defaultPageSize};

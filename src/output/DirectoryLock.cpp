@@ -8,8 +8,6 @@
 
 namespace glyphkiln {
 
-const char* const DirectoryLock::fileName = ".glyphkiln.lock";
-
 DirectoryLock::~DirectoryLock()
 {
     // Closing the descriptor releases its lock.
@@ -45,19 +43,22 @@ bool DirectoryLock::waitLock(const std::string& directory)
     return lock(directory, true) == State::held;
 }
 
-// The lock file is opened for writing too, which locking on network file
-// systems needs.
+// A link in the directory's place is not followed: package folders that are
+// links are refused, and one swapped in meanwhile is not written through. Locks on
+// network file systems that emulate flock with byte-range locks, which need a
+// descriptor open for writing, are unavailable this way; the run goes on.
 DirectoryLock::State DirectoryLock::lock(const std::string& directory, bool wait)
 {
     if (find(directory) != nullptr)
         return State::held;
-    struct stat info;
-    if (stat(directory.c_str(), &info) != 0)
-        return State::unavailable;
-    const std::string path = directory + "/" + fileName;
-    const int descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    const int descriptor = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (descriptor < 0)
         return State::unavailable;
+    struct stat info;
+    if (fstat(descriptor, &info) != 0) {
+        close(descriptor);
+        return State::unavailable;
+    }
     if (flock(descriptor, LOCK_EX | (wait ? 0 : LOCK_NB)) != 0) {
         const int cause = errno;
         close(descriptor);

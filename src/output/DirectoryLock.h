@@ -7,18 +7,17 @@
 namespace glyphkiln {
 
 /// Advisory locks on output directories, one run at a time in each: an
-/// exclusive flock on a lock file inside the directory, held until the object
-/// is destroyed. The lock file stays in place; it belongs to no package.
+/// exclusive flock on a descriptor of the directory itself, held until the
+/// object is destroyed. No file is made for it, so none is left in a package.
+/// On Windows, which cannot lock a folder's handle, the lock is a lock file
+/// that the system deletes when the process ends (DirectoryLockWindows.cpp).
 class DirectoryLock {
 public:
-    /// The lock file's name inside a locked directory.
-    static const char* const fileName;
-
     /// What `tryLock` found.
     enum class State {
         held,        ///< the directory is locked by this object
         busy,        ///< another process holds the lock
-        unavailable, ///< no lock can be had here (no lock file, no locking); go on without
+        unavailable, ///< no lock can be had here (no such directory, no locking); go on without
     };
 
     DirectoryLock() = default;

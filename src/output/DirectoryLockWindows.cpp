@@ -8,13 +8,13 @@
 
 namespace glyphkiln {
 
+namespace {
+
 // Windows cannot lock a folder's own handle. The lock is a file in the folder
 // opened without sharing, which no other run can open meanwhile, and with
 // FILE_FLAG_DELETE_ON_CLOSE, so the system removes it when the handle closes,
-// even when the process is killed: none is ever left behind.
-const char* const DirectoryLock::fileName = ".glyphkiln.lock";
-
-namespace {
+// even when the process is killed: none is left behind.
+const char* const lockFileName = ".glyphkiln.lock";
 
 std::wstring wide(const std::string& text)
 {
@@ -85,7 +85,7 @@ DirectoryLock::State DirectoryLock::lock(const std::string& directory, bool wait
     unsigned long long inode = 0;
     if (!identify(directory, device, inode))
         return State::unavailable;
-    const std::wstring path = wide(directory + "/" + fileName);
+    const std::wstring path = wide(directory + "/" + lockFileName);
     for (;;) {
         const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, OPEN_ALWAYS,
                                         FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);

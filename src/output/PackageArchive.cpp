@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <algorithm>
 #include <set>
 #include <sys/stat.h>
 #include <utility>
@@ -33,6 +35,7 @@ struct Libzip {
     decltype(&::zip_source_free) zip_source_free = nullptr;
     decltype(&::zip_stat) zip_stat = nullptr;
     decltype(&::zip_stat_init) zip_stat_init = nullptr;
+    decltype(&::zip_stat_index) zip_stat_index = nullptr;
 };
 
 const Libzip* loadLibzip()
@@ -59,7 +62,8 @@ const Libzip* loadLibzip()
         && find(functions->zip_source_file, "zip_source_file")
         && find(functions->zip_source_free, "zip_source_free")
         && find(functions->zip_stat, "zip_stat")
-        && find(functions->zip_stat_init, "zip_stat_init");
+        && find(functions->zip_stat_init, "zip_stat_init")
+        && find(functions->zip_stat_index, "zip_stat_index");
     if (complete)
         return functions;
     delete functions;
@@ -109,6 +113,30 @@ bool exists(const std::string& path)
     return stat(path.c_str(), &status) == 0;
 }
 
+// True when the entry at `index` holds exactly the bytes of the file `path`.
+bool holdsFile(zip_t* archive, zip_uint64_t index, const std::string& path)
+{
+    zip_stat_t status;
+    struct stat file;
+    if (libzip()->zip_stat_index(archive, index, 0, &status) != 0 || (status.valid & ZIP_STAT_SIZE) == 0 ||
+        stat(path.c_str(), &file) != 0 || zip_uint64_t(file.st_size) != status.size)
+        return false;
+    zip_file_t* entry = libzip()->zip_fopen_index(archive, index, 0);
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    std::vector<char> stored(1 << 16), given(1 << 16);
+    bool same = entry != nullptr && in != nullptr;
+    for (zip_int64_t got = 1; same && got > 0;) {
+        got = libzip()->zip_fread(entry, stored.data(), stored.size());
+        same = got >= 0 && std::fread(given.data(), 1, size_t(got), in) == size_t(got) &&
+               std::equal(stored.begin(), stored.begin() + got, given.begin());
+    }
+    if (in != nullptr)
+        std::fclose(in);
+    if (entry != nullptr)
+        libzip()->zip_fclose(entry);
+    return same;
+}
+
 ArchiveHandle openForReading(const std::string& path)
 {
     int error = 0;
@@ -134,23 +162,44 @@ bool PackageArchive::replace(const std::vector<Entry>& entries,
     if (handle.archive == nullptr)
         return false;
 
-    std::set<std::string> replaced;
-    for (const Entry& entry : entries)
-        replaced.insert(lowered(entry.name));
+    // An entry that already holds a new file's bytes under its very name, and
+    // is the only one of that name, stays where it is: writing the same files
+    // again leaves the archive byte for byte as it was.
+    std::map<std::string, std::vector<zip_uint64_t>> byName;
     const zip_int64_t count = libzip()->zip_get_num_entries(handle.archive, 0);
     for (zip_int64_t index = 0; index < count; ++index) {
         const char* name = libzip()->zip_get_name(handle.archive, zip_uint64_t(index), 0);
         if (name == nullptr)
             return false;
-        const std::string key = lowered(name);
-        if ((replaced.count(key) != 0 || isStale(key)) && libzip()->zip_delete(handle.archive, zip_uint64_t(index)) != 0)
-            return false;
+        byName[lowered(name)].push_back(zip_uint64_t(index));
     }
-    for (const Entry& entry : entries) {
-        zip_source_t* source = libzip()->zip_source_file(handle.archive, entry.sourcePath.c_str(), 0, -1);
+    // Of two files for one name (a format asked for twice) the later one goes in.
+    std::vector<const Entry*> added;
+    std::set<zip_uint64_t> kept;
+    std::set<std::string> given;
+    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+        if (!given.insert(lowered(entry->name)).second)
+            continue;
+        const std::vector<zip_uint64_t>& same = byName[lowered(entry->name)];
+        if (same.size() == 1 && entry->name == libzip()->zip_get_name(handle.archive, same[0], 0) &&
+            holdsFile(handle.archive, same[0], entry->sourcePath))
+            kept.insert(same[0]);
+        else
+            added.insert(added.begin(), &*entry);
+    }
+    std::set<std::string> replaced;
+    for (const Entry* entry : added)
+        replaced.insert(lowered(entry->name));
+    for (const auto& [key, indices] : byName)
+        for (zip_uint64_t index : indices)
+            if (kept.count(index) == 0 && (replaced.count(key) != 0 || isStale(key)) &&
+                libzip()->zip_delete(handle.archive, index) != 0)
+                return false;
+    for (const Entry* entry : added) {
+        zip_source_t* source = libzip()->zip_source_file(handle.archive, entry->sourcePath.c_str(), 0, -1);
         if (source == nullptr)
             return false;
-        if (libzip()->zip_file_add(handle.archive, entry.name.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
+        if (libzip()->zip_file_add(handle.archive, entry->name.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
             libzip()->zip_source_free(source);
             return false;
         }

@@ -9,8 +9,9 @@
 /// both (Windows programs run with UTF-8 as their code page).
 namespace glyphkiln::platform {
 
-/// What is at a path, a link not followed.
-enum class PathType { missing, file, directory, other, failed };
+/// What is at a path, a link not followed (on Windows any reparse point counts
+/// as a link).
+enum class PathType { missing, file, directory, link, other, failed };
 PathType pathType(const std::string& path);
 
 /// Creates a new file whose name is `path` with its last six characters (the
@@ -27,7 +28,10 @@ bool makeDirectory(const std::string& path);
 bool replaceFile(const std::string& from, const std::string& to);
 /// Removes a file (a name of it); on Windows a read-only one too, as on POSIX.
 bool removeFile(const std::string& path);
-/// A second name for a file; false where the file system has none.
+/// Copies a file to a new path; false when it fails or the path exists.
+bool copyFile(const std::string& from, const std::string& to);
+/// A second name for a file; false where the file system has none, with errno
+/// ENOENT when `existing` is not there and EEXIST when `added` is.
 bool linkFile(const std::string& existing, const std::string& added);
 /// True when this process may create and remove files in `directory`.
 bool directoryWritable(const std::string& directory);

@@ -34,6 +34,8 @@ PathType pathType(const std::string& path)
         return errno == ENOENT || errno == ENOTDIR ? PathType::missing : PathType::failed;
     if (S_ISREG(info.st_mode))
         return PathType::file;
+    if (S_ISLNK(info.st_mode))
+        return PathType::link;
     return S_ISDIR(info.st_mode) ? PathType::directory : PathType::other;
 }
 
@@ -66,6 +68,12 @@ bool replaceFile(const std::string& from, const std::string& to)
 bool removeFile(const std::string& path)
 {
     return std::remove(path.c_str()) == 0;
+}
+
+bool copyFile(const std::string& from, const std::string& to)
+{
+    std::error_code error;
+    return std::filesystem::copy_file(from, to, error);
 }
 
 bool linkFile(const std::string& existing, const std::string& added)

@@ -3,6 +3,7 @@
 #include "DirectoryListing.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <direct.h>
@@ -48,7 +49,7 @@ PathType pathType(const std::string& path)
         return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? PathType::missing : PathType::failed;
     }
     if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
-        return PathType::other;
+        return PathType::link;
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? PathType::directory : PathType::file;
 }
 
@@ -110,9 +111,29 @@ bool removeFile(const std::string& path)
     return SetFileAttributesW(name.c_str(), attributes & ~DWORD(FILE_ATTRIBUTE_READONLY)) && DeleteFileW(name.c_str());
 }
 
+bool copyFile(const std::string& from, const std::string& to)
+{
+    return CopyFileW(wide(from).c_str(), wide(to).c_str(), TRUE) != 0;
+}
+
+// errno tells the callers why, as after the POSIX call.
 bool linkFile(const std::string& existing, const std::string& added)
 {
-    return CreateHardLinkW(wide(added).c_str(), wide(existing).c_str(), nullptr) != 0;
+    if (CreateHardLinkW(wide(added).c_str(), wide(existing).c_str(), nullptr))
+        return true;
+    switch (GetLastError()) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        errno = ENOENT;
+        break;
+    case ERROR_ALREADY_EXISTS:
+    case ERROR_FILE_EXISTS:
+        errno = EEXIST;
+        break;
+    default:
+        errno = EPERM;
+    }
+    return false;
 }
 
 bool directoryWritable(const std::string& directory)

@@ -18,21 +18,28 @@ namespace {
 // The random part that takes the place of "XXXXXX".
 const size_t randomLength = 6;
 
-// The directory part, ".", the file name, "." and the placeholders, built in
-// one piece: every page of a size gets one.
+// What sets the tool's temporary names apart from anybody else's files.
+const std::string marker = ".glyphkiln-";
+
+} // namespace
+
+// The directory part, ".", the file name, the marker and the placeholders,
+// built in one piece: every page of a size gets one.
 std::string temporaryTemplate(const std::string& finalPath)
 {
     const size_t slash = finalPath.find_last_of(pathSeparators);
     const size_t base = slash == std::string::npos ? 0 : slash + 1;
     std::string name;
-    name.reserve(finalPath.size() + 2 + randomLength);
+    name.reserve(finalPath.size() + 1 + marker.size() + randomLength);
     name.append(finalPath, 0, base);
     name += '.';
     name.append(finalPath, base);
-    name += '.';
+    name += marker;
     name.append(randomLength, 'X');
     return name;
 }
+
+namespace {
 
 // Creates an empty file under a new temporary name for `finalPath`: its open
 // descriptor and, in `name`, its path; -1 and an empty name on failure.
@@ -197,20 +204,20 @@ std::string keepAside(const std::string& path, bool& moved)
 
 bool isTemporaryFileName(const std::string& name)
 {
-    // "." + base + "." + random characters, and the base has an extension.
-    if (name.size() < 1 + 3 + 1 + randomLength || name[0] != '.' || name[1] == '.')
+    // "." + at least one byte + marker + random characters.
+    if (name.size() < 2 + marker.size() + randomLength || name[0] != '.')
         return false;
-    const size_t dot = name.size() - randomLength - 1;
-    if (name[dot] != '.')
+    const size_t random = name.size() - randomLength;
+    if (name.compare(random - marker.size(), marker.size(), marker) != 0)
         return false;
-    for (size_t i = dot + 1; i < name.size(); ++i)
+    for (size_t i = random; i < name.size(); ++i)
         if (!isRandomCharacter(name[i]))
             return false;
-    const std::string base = name.substr(1, dot - 1);
-    const size_t extension = base.find_last_of('.');
-    return extension != std::string::npos && extension > 0 && extension + 1 < base.size();
+    return true;
 }
 
+// Staging trees are the only directories of the pattern; a link is removed
+// itself, never what it points to.
 void removeLeftoverTemporaries(const std::string& directory)
 {
     std::vector<std::string> leftovers;
@@ -221,7 +228,10 @@ void removeLeftoverTemporaries(const std::string& directory)
                 leftovers.push_back(directory + "/" + name);
     }
     for (const std::string& path : leftovers) {
-        if (platform::pathType(path) == platform::PathType::file)
+        const platform::PathType type = platform::pathType(path);
+        if (type == platform::PathType::directory)
+            platform::removeTree(path);
+        else if (type != platform::PathType::missing && type != platform::PathType::failed)
             platform::removeFile(path);
     }
 }

@@ -55,13 +55,18 @@ private:
 /// the temporary path, empty on failure; `moved` tells which way was taken.
 std::string keepAside(const std::string& path, bool& moved);
 
-/// True for the name (without directory) of a temporary file that this tool
-/// makes: "." + a file name with an extension + "." + six random characters.
+/// The template of a temporary name beside `finalPath`, for mkstemp and
+/// mkdtemp: "." + the file name + ".glyphkiln-" + "XXXXXX". The marker keeps
+/// the tool's own temporary files apart from anybody else's.
+std::string temporaryTemplate(const std::string& finalPath);
+
+/// True for the name (without directory) of a temporary file or staging tree
+/// that this tool makes: "." + a name + ".glyphkiln-" + six random characters.
 bool isTemporaryFileName(const std::string& name);
 
-/// Removes every file of the temporary naming pattern in `directory`: files
-/// that a run ended by force left behind. Only for the holder of the
-/// directory's lock, when no other run can be writing them.
+/// Removes every file and staging tree of the temporary naming pattern in
+/// `directory`: what runs ended by force left behind. Only for the holder of
+/// the directory's lock, when no other run can be writing them.
 void removeLeftoverTemporaries(const std::string& directory);
 
 } // namespace glyphkiln

@@ -6,7 +6,7 @@
 namespace glyphkiln {
 
 /// A private directory beside a file the run writes, named like that file's
-/// temporary files (".<name>.XXXXXX"), removed with everything in it.
+/// temporary files (".<name>.glyphkiln-XXXXXX"), removed with everything in it.
 class TemporaryTree {
 public:
     /// Creates the directory beside `path`; null when it cannot be made.

@@ -79,6 +79,12 @@ const std::vector<Case> cases = {
     {{"", "f.ttf", ""}, true, {}, "f.ttf", defaultSizes, tga, font, "", false},
     {{"Mixed/Case.TTF"}, true, {}, "Mixed/Case.TTF", defaultSizes, tga, font, "", false},
     {{"f.ttf", "-supersample", "4", "-pageSize", "2048"}, true, {}, "f.ttf", defaultSizes, tga, font, "", false},
+    // An empty mod folder or archive is refused like a missing one, never the working directory.
+    {{"f.ttf", "-modDir", "", "-size", "12"},
+     false, {"Error: no mod folder specified after -modDir argument.  String expected.", usage}, "f.ttf", {}, {},
+     font, "", false},
+    {{"-PK4", "", "f.ttf"},
+     false, {"Error: no archive specified after -pk4 argument.  String expected.", usage}, "", {}, {}, font, "", false},
 };
 
 TEST(ArgumentsTest, TableOfCommandLines)

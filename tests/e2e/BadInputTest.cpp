@@ -1,8 +1,8 @@
 #include "HugeBoxFont.h"
 #include "Package.h"
 #include "output/PackageArchive.h"
-#include "output/DirectoryLock.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
@@ -23,19 +23,14 @@ namespace fs = std::filesystem;
 // 12 points and are one byte too long at 100.
 const std::string package = "seventeen_letters";
 
-// Every regular file below a directory but the lock files, by relative path, with its bytes.
+// Every regular file below a directory, by relative path, with its bytes.
 using Snapshot = std::map<std::string, std::vector<uint8_t>>;
-
-bool isLockFile(const fs::path& path)
-{
-    return path.filename() == DirectoryLock::fileName;
-}
 
 Snapshot snapshot(const std::string& root)
 {
     Snapshot files;
     for (const auto& entry : fs::recursive_directory_iterator(root))
-        if (entry.is_regular_file() && !isLockFile(entry.path()))
+        if (entry.is_regular_file())
             files[fs::relative(entry.path(), root).string()] = test::readFile(entry.path().string());
     return files;
 }
@@ -56,12 +51,12 @@ std::vector<std::string> differences(const Snapshot& before, const Snapshot& aft
 }
 
 // Entries below a directory whose names begin with "." (the converter's
-// temporary files), but the lock files, which stay.
+// temporary files); there are no others.
 std::vector<std::string> hiddenEntries(const std::string& root)
 {
     std::vector<std::string> hidden;
     for (const auto& entry : fs::recursive_directory_iterator(root))
-        if (entry.path().filename().string()[0] == '.' && !isLockFile(entry.path()))
+        if (entry.path().filename().string()[0] == '.')
             hidden.push_back(entry.path().string());
     return hidden;
 }
@@ -94,7 +89,7 @@ protected:
         EXPECT_EQ(result.signal, 0);
         EXPECT_EQ(result.exitStatus, -1);
         const std::vector<std::string> lines = test::splitLines(result.err);
-        ASSERT_GT(lines.size(), after.size());
+        ASSERT_GT(lines.size(), after.size()) << result.err;
         const size_t errorAt = lines.size() - after.size() - 1;
         EXPECT_EQ(lines[errorAt], error);
         EXPECT_EQ(std::vector<std::string>(lines.begin() + long(errorAt) + 1, lines.end()), after);
@@ -394,17 +389,17 @@ TEST_F(BadInputTest, AClosedOutputPipeStillReplacesThePackageWhole)
 // Pages of the same name and size that a run does not write go with the size
 // it replaces, whatever their format and index; other sizes, other names and
 // files that are not pages stay. Temporary files that a killed run left are
-// removed by the next run in the directory.
+// removed by the next run in the directory; files only named like them stay.
 TEST_F(BadInputTest, StalePagesAndLeftoverTemporariesGoWithTheSize)
 {
     const std::string dejaVu = font(test::dejaVuSans, work.path());
     const std::string nimbus = font(test::nimbusSansOtf, work.path());
     ASSERT_EQ(test::runConverter({dejaVu, "-size", "12", "-size", "48", "-name", "p"}, work.path()).exitStatus, 0);
     const std::vector<std::string> kept = {"p/p_0_12.tga", "p/fontImage_12.dat", "p/p_0_48.png", "p/q_0_48.tga",
-                                           "p/p_x_48.tga", "p/.notes.txt"};
-    for (const char* path : {"p/p_0_48.png", "p/q_0_48.tga", "p/p_x_48.tga", "p/.notes.txt"})
+                                           "p/p_x_48.tga", "p/.notes.txt", "p/.p_0_48.tga.zZ9y8X"};
+    for (const char* path : {"p/p_0_48.png", "p/q_0_48.tga", "p/p_x_48.tga", "p/.notes.txt", "p/.p_0_48.tga.zZ9y8X"})
         test::writeFile(work / path, {'k'});
-    for (const char* path : {"p/.fontImage_48.dat.Ab12Cd", "p/.p_0_48.tga.zZ9y8X"})
+    for (const char* path : {"p/.fontImage_48.dat.glyphkiln-Ab12Cd", "p/.p_0_48.tga.glyphkiln-zZ9y8X"})
         test::writeFile(work / path, {'t'});
 
     const auto expectPackageOf = [&](const std::vector<std::string>& arguments) {
@@ -418,12 +413,15 @@ TEST_F(BadInputTest, StalePagesAndLeftoverTemporariesGoWithTheSize)
         for (const auto& [path, bytes] : snapshot(work.path()))
             if (path.find("_48") != std::string::npos || path.find("48.dat") != std::string::npos)
                 written[path] = bytes;
-        for (const char* path : {"p/p_0_48.png", "p/q_0_48.tga", "p/p_x_48.tga"})
+        for (const char* path : {"p/p_0_48.png", "p/q_0_48.tga", "p/p_x_48.tga", "p/.p_0_48.tga.zZ9y8X"})
             written.erase(path);
         EXPECT_EQ(differences(expected, written), std::vector<std::string>{});
         for (const std::string& path : kept)
             EXPECT_TRUE(test::exists(work / path)) << path;
-        EXPECT_EQ(hiddenEntries(work.path()), std::vector<std::string>{work / "p/.notes.txt"});
+        std::vector<std::string> hidden = hiddenEntries(work.path());
+        std::sort(hidden.begin(), hidden.end());
+        EXPECT_EQ(hidden, (std::vector<std::string>{work / "p/.notes.txt", work / "p/.p_0_48.tga.zZ9y8X"}))
+            << "only the tool's own temporary files are removed";
     };
     // DDS pages of another font, which come with their TGA pages, replace the
     // ten TGA pages, and TGA pages alone the DDS ones.
@@ -540,7 +538,7 @@ TEST_F(BadInputTest, AFamilyNameWithPathSeparatorsStaysBelowTheWorkingDirectory)
     EXPECT_EQ(test::listDirectory(work / "a"), std::vector<std::string>{"b"});
     EXPECT_EQ(test::listDirectory(inner), std::vector<std::string>{"______escape"});
     EXPECT_EQ(test::listDirectory(inner + "/______escape"),
-              (std::vector<std::string>{DirectoryLock::fileName, "______escape_0_8.tga", "fontImage_8.dat"}));
+              (std::vector<std::string>{"______escape_0_8.tga", "fontImage_8.dat"}));
     EXPECT_TRUE(test::readFontData(inner + "/______escape/fontImage_8.dat").complete);
 }
 

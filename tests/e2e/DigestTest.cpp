@@ -1,6 +1,5 @@
 #include "DigestCases.h"
 #include "TestSupport.h"
-#include "output/DirectoryLock.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -12,13 +11,12 @@
 namespace glyphkiln {
 namespace {
 
-// The sha256sum lines of every package file below the working directory (the
-// output directory's lock file is none), sorted by path.
+// The sha256sum lines of every file below the working directory, sorted by path.
 std::vector<std::string> packageDigests(const std::string& directory)
 {
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(directory))
-        if (entry.is_regular_file() && entry.path().filename() != DirectoryLock::fileName)
+        if (entry.is_regular_file())
             files.push_back(std::filesystem::relative(entry.path(), directory).string());
     std::sort(files.begin(), files.end());
     const test::RunResult result = test::runProgram("/usr/bin/sha256sum", files, directory);

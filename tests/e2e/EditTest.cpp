@@ -3,13 +3,16 @@
 #include "format/FontDataLayout.h"
 #include "output/FontDataReader.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 #include <sstream>
+#include <zip.h>
 
 namespace glyphkiln::test {
 namespace {
@@ -61,6 +64,15 @@ protected:
     {
         writeFile(work / "doc.json", std::vector<uint8_t>(document.begin(), document.end()));
         return runProgram(GLYPHKILN_EDIT_BINARY, {"doc.json", name}, work.path(), fileSizeLimit);
+    }
+
+    // Writes `document` to doc.json and runs the editor with `arguments` after it.
+    RunResult editWith(const std::string& document, std::vector<std::string> arguments,
+                       const RunOptions& options = {}) const
+    {
+        writeFile(work / "doc.json", std::vector<uint8_t>(document.begin(), document.end()));
+        arguments.insert(arguments.begin(), "doc.json");
+        return runProgram(GLYPHKILN_EDIT_BINARY, arguments, work.path(), options);
     }
 
     std::string exportJson(const std::string& name) const
@@ -341,6 +353,187 @@ TEST_F(EditTest, AFailedWriteLeavesThePackageAsItWas)
     EXPECT_EQ(edited.err,
               "Error: Unable to replace \"dejavu/fontImage_48.dat\"; the package was left as it was.\n");
     EXPECT_EQ(snapshot(package), before);
+}
+
+// In a mod folder and in an archive the font is named with --font, as the
+// inspector takes it: writing back its export leaves every byte as it was,
+// the archive's included, and an edit lands in the font's own files.
+TEST_F(EditTest, AModFolderAndAnArchiveAreEditedThroughTheFontsName)
+{
+    const std::string font = relativePath(dejaVuSans, work.path());
+    const std::string change = "{\"sizes\": {\"12\": {\"codes\": {\"102\": {\"xSkip\": 9}}}}}";
+    struct Case {
+        const char* what;
+        std::vector<std::string> place;   ///< the converter's option
+        std::string target;               ///< what the editor and the inspector are given
+        std::string shown;                ///< how the editor names the 12-point file
+    };
+    const Case cases[] = {
+        {"mod folder", {"-modDir", "mod"}, "mod", "mod/fonts/russian/x/fontImage_12.dat"},
+        {"archive", {"-pk4", "zz.pk4"}, "zz.pk4", "zz.pk4:fonts/russian/x/fontImage_12.dat"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> arguments = {font, "-name", "x", "-noXOffsetWarnings", "-language", "russian"};
+        arguments.insert(arguments.end(), c.place.begin(), c.place.end());
+        ASSERT_EQ(runConverter(arguments, work.path()).exitStatus, 0);
+        const std::vector<std::string> where = {c.target, "--font", "x", "--language", "russian"};
+        std::vector<std::string> json = where;
+        json.push_back("--json");
+        Snapshot before = snapshot(work.path());
+        before.erase("doc.json");
+
+        RunResult edited = editWith(inspect(json).out, where);
+        EXPECT_EQ(edited.exitStatus, 0) << edited.out << edited.err;
+        EXPECT_TRUE(contains(edited.out, "Wrote " + c.shown + ".\n")) << edited.out;
+        EXPECT_TRUE(contains(edited.out, "No problems found.")) << edited.out;
+        Snapshot after = snapshot(work.path());
+        after.erase("doc.json");
+        EXPECT_EQ(after, before) << "the round trip leaves every byte as it was";
+
+        edited = editWith(change, where);
+        EXPECT_EQ(edited.exitStatus, 0) << edited.out << edited.err;
+        std::vector<std::string> dump = where;
+        dump.push_back("--dump");
+        EXPECT_EQ(dumpedAdvance(inspect(dump).out, 'f'), "9");
+        std::filesystem::remove_all(work / c.target);
+    }
+}
+
+// A mod folder or archive without the font asked for, or without --font,
+// lists the fonts it holds; nothing is written.
+TEST_F(EditTest, WithoutAMatchingFontTheFontsThereAreListed)
+{
+    const std::string font = relativePath(dejaVuSans, work.path());
+    for (const std::vector<std::string>& place : {std::vector<std::string>{"-modDir", "mod"}, {"-pk4", "zz.pk4"}})
+        for (const char* name : {"one", "two"}) {
+            std::vector<std::string> arguments = {font, "-name", name, "-size", "12", "-noXOffsetWarnings"};
+            arguments.insert(arguments.end(), place.begin(), place.end());
+            ASSERT_EQ(runConverter(arguments, work.path()).exitStatus, 0);
+        }
+    const std::string listed = "  fonts/english/one\n  fonts/english/two\n";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"mod"}, "Error: \"mod\" is a mod folder or archive; give --font <name> (and --language <language>). "
+                  "The fonts found there:\n" + listed},
+        {{"zz.pk4"}, "Error: \"zz.pk4\" is a mod folder or archive; give --font <name> (and --language "
+                     "<language>). The fonts found there:\n" + listed},
+        {{"mod", "--font", "three"},
+         "Error: \"mod\" holds no font fonts/english/three. The fonts found there:\n" + listed},
+        {{"zz.pk4", "--font", "one", "--language", "french"},
+         "Error: \"zz.pk4\" holds no font fonts/french/one. The fonts found there:\n" + listed},
+        {{"mod/fonts", "--font", "one"},
+         "Error: \"mod/fonts\" holds no font fonts/english/one. It holds no font "
+         "(fonts/<language>/<name>/fontImage_<size>.dat).\n"},
+        {{"zz.pk4", "--font", "../one"}, "Error: The font name \"../one\" may only hold letters, digits and \"_\".\n"},
+        {{"mod", "--font", "one", "--language", "en/us"},
+         "Error: The language \"en/us\" may only hold letters, digits and \"_\".\n"},
+    };
+    const Snapshot before = snapshot(work.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        const RunResult edited = editWith("{\"sizes\": {\"12\": {\"glyphScale\": 2}}}", c.arguments);
+        EXPECT_EQ(edited.exitStatus, 2);
+        EXPECT_EQ(edited.out, "");
+        EXPECT_EQ(edited.err, c.err);
+        Snapshot after = snapshot(work.path());
+        after.erase("doc.json");
+        EXPECT_EQ(after, before);
+    }
+}
+
+// A failing edit of an archive leaves it byte-identical: a document with a
+// problem, and an archive that cannot be written (a file size limit).
+TEST_F(EditTest, AFailingEditLeavesTheArchiveByteIdentical)
+{
+    ASSERT_EQ(runConverter({relativePath(dejaVuSans, work.path()), "-name", "x", "-pk4", "zz.pk4"}, work.path())
+                  .exitStatus,
+              0);
+    // Another entry of a megabyte that does not compress makes the archive
+    // larger than any file the edit reads or stages.
+    std::vector<uint8_t> noise(1 << 20);
+    uint32_t state = 1;
+    for (uint8_t& byte : noise)
+        byte = uint8_t((state = state * 1664525u + 1013904223u) >> 24);
+    int error = 0;
+    zip_t* archive = zip_open((work / "zz.pk4").c_str(), 0, &error);
+    ASSERT_NE(archive, nullptr);
+    ASSERT_GE(zip_file_add(archive, "maps/noise.bin", zip_source_buffer(archive, noise.data(), noise.size(), 0), 0), 0);
+    ASSERT_EQ(zip_close(archive), 0);
+    const std::vector<uint8_t> before = readFile(work / "zz.pk4");
+    const std::vector<std::string> where = {"zz.pk4", "--font", "x"};
+
+    RunResult edited = editWith("{\"sizes\": {\"12\": {\"codes\": {\"102\": {\"xSkip\": \"9\"}}}}}", where);
+    EXPECT_EQ(edited.exitStatus, 1);
+    EXPECT_EQ(splitLines(edited.err).back(), "Nothing was written to zz.pk4:fonts/english/x/.");
+
+    RunOptions limited;
+    limited.fileSizeLimit = 600000;
+    ASSERT_GT(before.size(), limited.fileSizeLimit);
+    edited = editWith("{\"sizes\": {\"12\": {\"codes\": {\"102\": {\"xSkip\": 9}}}}}", where, limited);
+    EXPECT_EQ(edited.exitStatus, 1);
+    EXPECT_EQ(edited.err, "Error: Unable to replace \"zz.pk4\"; the package was left as it was.\n");
+    EXPECT_EQ(edited.out, "");
+    EXPECT_EQ(readFile(work / "zz.pk4"), before);
+    EXPECT_EQ(listDirectory(work.path()), (std::vector<std::string>{"doc.json", "zz.pk4"}));
+}
+
+// Input past the documented 4 MB ends with one line at once, in bounded time
+// and memory, and a document with more problems than anyone reads prints the
+// first 100 and a count.
+TEST_F(EditTest, OversizedInputEndsQuicklyWithOneLine)
+{
+    convert(dejaVuSans, "dejavu");
+    const Snapshot before = snapshot(work / "dejavu");
+    std::string huge = "{\"sizes\": {\"12\": {\"codes\": {";
+    const std::string member = "\"65\": {\"xSkip\": 1}, ";
+    while (huge.size() < (100u << 20))
+        huge += member;
+    huge += "\"66\": {}}}}}";
+    std::string problems = "{\"sizes\": {\"12\": {\"codes\": {\"65\": {";
+    for (int i = 0; i < 1000; ++i)
+        problems += (i == 0 ? "" : ", ") + std::string("\"unknown") + std::to_string(i) + "\": 1";
+    problems += "}}}}}";
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::string document;
+        std::vector<std::string> firstLines;
+        size_t lines;
+    };
+    const std::string tooLong = " is longer than 4 MB, the most glyphkiln-edit reads; nothing was written.";
+    const Case cases[] = {
+        {"/dev/zero", {"/dev/zero", "dejavu"}, "", {"Error: /dev/zero" + tooLong}, 1},
+        {"100 MB of JSON", {"doc.json", "dejavu"}, huge, {"Error: doc.json" + tooLong}, 1},
+        {"1000 problems", {"doc.json", "dejavu"}, problems,
+         {"Error: fontImage_12.dat, code \"A\" (\\65), unknown0: unknown key"}, 102},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(work / "doc.json", std::vector<uint8_t>(c.document.begin(), c.document.end()));
+        RunOptions bounded;
+#if !defined(__SANITIZE_ADDRESS__)
+        // The address sanitizer reserves more address space than this.
+        bounded.memoryLimit = 256u << 20;
+#endif
+        const auto start = std::chrono::steady_clock::now();
+        const RunResult edited = runProgram(GLYPHKILN_EDIT_BINARY, c.arguments, work.path(), bounded);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_EQ(edited.exitStatus, 1);
+        EXPECT_EQ(edited.out, "");
+        const std::vector<std::string> lines = splitLines(edited.err);
+        EXPECT_EQ(lines.size(), c.lines) << edited.err.substr(0, 1000);
+        EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + std::min(lines.size(), c.firstLines.size())),
+                  c.firstLines);
+        if (c.lines > 1) {
+            EXPECT_EQ(lines[lines.size() - 2], "... and 900 more problems.");
+            EXPECT_EQ(lines.back(), "Nothing was written to dejavu.");
+        }
+        EXPECT_EQ(snapshot(work / "dejavu"), before);
+    }
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "Package.h"
 #include "format/CharacterText.h"
 #include "glyph/FontEngine.h"
-#include "output/DirectoryLock.h"
 #include "output/TgaWriter.h"
 #include "atlas/TexturePage.h"
 
@@ -94,7 +93,7 @@ TEST_F(ExportTest, DefaultRunPrintsEveryLineAndWritesThreeSizes)
         EXPECT_EQ(data.name, "fonts/fontImage_" + std::to_string(size));
     }
     for (const std::string& entry : test::listDirectory(work / "dejavu_sans"))
-        EXPECT_TRUE(entry[0] != '.' || entry == DirectoryLock::fileName) << "no temporary file is left: " << entry;
+        EXPECT_NE(entry[0], '.') << "no temporary or lock file is left: " << entry;
 }
 
 TEST_F(ExportTest, SizesRunSmallestFirstAndRepeatedSizesRunTwice)
@@ -342,7 +341,7 @@ TEST_F(ExportTest, AnAbsoluteFontPath)
     EXPECT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_EQ(result.err, test::missingSizeWarnings("tiny_test", {12, 24, 48}));
     EXPECT_EQ(test::listDirectory(work / "tiny_test"),
-              (std::vector<std::string>{DirectoryLock::fileName, "fontImage_8.dat", "tiny_test_0_8.tga"}));
+              (std::vector<std::string>{"fontImage_8.dat", "tiny_test_0_8.tga"}));
 }
 
 // The distinct glyphs of codes 0 to 255 at a size, without x-offset fix, too

@@ -1,5 +1,4 @@
 #include "Package.h"
-#include "output/DirectoryLock.h"
 #include "output/PackageArchive.h"
 
 #include <algorithm>

@@ -106,22 +106,35 @@ TEST_F(PackageTransactionTest, AnyFailureLeavesEveryEarlierFileAndNoTemporaryOne
     }
 }
 
+// Only names with the tool's marker count, whoever else names files like
+// temporary files; a staging tree goes whole, and a link goes, not its target.
 TEST(TemporaryFileTest, OnlyTheToolsOwnNamingPatternCountsAsLeftOver)
 {
     const std::vector<std::pair<std::string, bool>> names = {
-        {".fontImage_12.dat.Ab12Cd", true}, {".Font_0_12.tga.zzzzzz", true}, {".x.pk4.000000", true},
-        {"fontImage_12.dat", false},         {".fontImage_12.dat", false},   {".notes.Ab12Cd", false},
-        {".fontImage_12.dat.Ab12C", false},  {".a.tga.Ab-2Cd", false},       {".glyphkiln.lock", false},
-        {"..a.tga.Ab12Cd", false},
+        {".fontImage_12.dat.glyphkiln-Ab12Cd", true}, {".Font_0_12.tga.glyphkiln-zzzzzz", true},
+        {".x.pk4.glyphkiln-000000", true},            {"fontImage_12.dat", false},
+        {".fontImage_12.dat.Ab12Cd", false},          {".a.tga.zzzzzz", false},
+        {".fontImage_12.dat.glyphkiln-Ab12C", false}, {".a.tga.glyphkiln-Ab-2Cd", false},
+        {"a.tga.glyphkiln-Ab12Cd", false},            {".glyphkiln-Ab12Cd", false},
+        {"x.pk4.Ab12Cd", false},                      {".glyphkiln.lock", false},
     };
     test::TemporaryDirectory directory;
+    test::TemporaryDirectory elsewhere;
+    test::writeFile(elsewhere / "kept", {'k'});
     for (const auto& [name, temporary] : names) {
         EXPECT_EQ(isTemporaryFileName(name), temporary) << name;
         test::writeFile(directory / name, {'x'});
     }
+    const std::string tree = directory / ".y.pk4.glyphkiln-Tr33Ab";
+    std::filesystem::create_directories(tree + "/fonts/english");
+    test::writeFile(tree + "/fonts/english/fontImage_12.dat", {'x'});
+    std::filesystem::create_directory_symlink(elsewhere.path(), directory / ".z.pk4.glyphkiln-L1nkAb");
     removeLeftoverTemporaries(directory.path());
     for (const auto& [name, temporary] : names)
         EXPECT_EQ(test::exists(directory / name), !temporary) << name;
+    EXPECT_FALSE(test::exists(tree));
+    EXPECT_FALSE(std::filesystem::is_symlink(directory / ".z.pk4.glyphkiln-L1nkAb"));
+    EXPECT_EQ(test::readFile(elsewhere / "kept"), std::vector<uint8_t>{'k'}) << "a link's target stays";
 }
 
 } // namespace

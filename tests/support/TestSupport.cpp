@@ -256,7 +256,7 @@ std::map<std::string, std::vector<uint8_t>> filesBelow(const std::string& root)
 {
     std::map<std::string, std::vector<uint8_t>> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
-        if (entry.is_regular_file() && entry.path().filename() != ".glyphkiln.lock")
+        if (entry.is_regular_file())
             files[std::filesystem::relative(entry.path(), root).string()] = readFile(entry.path().string());
     return files;
 }

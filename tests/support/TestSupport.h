@@ -98,8 +98,7 @@ std::vector<uint8_t> readFile(const std::string& path);
 void writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 /// True when the path exists.
 bool exists(const std::string& path);
-/// Every regular file below a directory but the converter's lock files, by
-/// path relative to it, with its bytes.
+/// Every regular file below a directory, by path relative to it, with its bytes.
 std::map<std::string, std::vector<uint8_t>> filesBelow(const std::string& root);
 /// Sorted names of the entries of a directory.
 std::vector<std::string> listDirectory(const std::string& path);

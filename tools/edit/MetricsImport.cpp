@@ -146,9 +146,14 @@ bool isRegularFile(const std::string& path)
 
 MetricsImport::MetricsImport(const FontPackage& package) : package(package) {}
 
+// Problems past the first `reportedProblems` are only counted: a document
+// with millions of them must not take memory or time to print them all.
 void MetricsImport::report(const std::string& where, const std::string& message)
 {
-    found.push_back(where + ": " + message);
+    if (found.size() < reportedProblems)
+        found.push_back(where + ": " + message);
+    else
+        ++more;
 }
 
 void MetricsImport::checkKeys(const JsonValue& object, const std::vector<std::string>& allowed,
@@ -166,6 +171,7 @@ void MetricsImport::checkKeys(const JsonValue& object, const std::vector<std::st
 bool MetricsImport::read(const JsonValue& document)
 {
     found.clear();
+    more = 0;
     sizes.clear();
     if (document.type != JsonValue::Type::object) {
         report("document", expected("an object with \"sizes\"", document));
@@ -389,9 +395,9 @@ void MetricsImport::checkPages(const SizeChange& change, const std::vector<int32
         const std::string& shaderName = change.data.glyphs[size_t(code)].shaderName;
         if (!shaderNameProblem(shaderName).empty() || !checked.insert(shaderName).second)
             continue;
-        const std::string path = package.pagePath(shaderName, "tga");
-        if (!isRegularFile(path))
-            report(recordPlace(change.size, code) + ", shaderName", "page file " + path + " does not exist");
+        if (!isRegularFile(package.pagePath(shaderName, "tga")))
+            report(recordPlace(change.size, code) + ", shaderName",
+                   "page file " + package.label() + "/" + pageNameOf(shaderName) + ".tga does not exist");
     }
 }
 

@@ -34,8 +34,13 @@ public:
 
     /// Reads `document`; true when it holds no problem and changes some size.
     bool read(const JsonValue& document);
-    /// One line per problem, naming the size, the code and the field.
+    /// The most problems `problems` holds.
+    static const size_t reportedProblems = 100;
+    /// One line per problem, naming the size, the code and the field: the
+    /// first `reportedProblems` of them.
     const std::vector<std::string>& problems() const { return found; }
+    /// How many problems there were past those.
+    size_t unreported() const { return more; }
     /// The files to write, smallest size first.
     const std::vector<SizeChange>& changes() const { return sizes; }
 
@@ -54,6 +59,7 @@ private:
 
     const FontPackage& package;
     std::vector<std::string> found;
+    size_t more = 0;
     std::vector<SizeChange> sizes;
 };
 
