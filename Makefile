@@ -92,14 +92,15 @@ windows:
 	nice cmake --build $(WINDOWS_DIR) -j $(JOBS) --target glyphkiln glyphkiln-inspect glyphkiln-edit
 	bash scripts/package-windows $(WINDOWS_DIR)
 
-# One wineserver for the whole run: without it each test waits seconds for
-# Wine's server to exit.
-test-windows: windows build
+# The portable end-to-end tests of the Windows programs, under Wine: headless,
+# in a Wine prefix of the build's own, with one wineserver for the whole run
+# (without it each test waits seconds for Wine's server to exit).
+test-windows: windows
 	nice cmake --build $(WINDOWS_DIR) -j $(JOBS)
 	$(WINE_ENV) /usr/lib/wine/wineserver -p >/dev/null 2>&1 </dev/null
-	cd $(WINDOWS_DIR) && $(WINE_ENV) GLYPHKILN_LINUX_BINARY=$(CURDIR)/$(BUILD_DIR)/glyphkiln \
-		ctest --output-on-failure -j $(JOBS); status=$$?; \
-		$(WINE_ENV) /usr/lib/wine/wineserver -k; exit $$status
+	$(WINE_ENV) /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1 </dev/null
+	cd $(WINDOWS_DIR) && $(WINE_ENV) ctest --output-on-failure -j $(JOBS); \
+		status=$$?; $(WINE_ENV) /usr/lib/wine/wineserver -k; exit $$status
 
 demo: tools
 	mkdir -p demo
