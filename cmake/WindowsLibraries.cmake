@@ -1,5 +1,5 @@
-# The libraries of the Windows build: FreeType, libzip and zlib as static
-# libraries from scripts/build-windows-deps; the header-only parts (stb's DXT
+# The libraries of the Windows build: FreeType, libzip, libpng and zlib as
+# static libraries from scripts/build-windows-deps; the header-only parts (stb's DXT
 # encoder, CLI11, the image library's declarations) from the Debian packages
 # installed on the build machine, reached through links in the build folder so
 # that no other host header is seen. The image library itself has no Windows
@@ -20,7 +20,7 @@ foreach(header IL CLI stb_dxt.h)
 endforeach()
 
 set(prefix "${GLYPHKILN_WINDOWS_PREFIX}")
-foreach(library libfreetype.a libzip.a libz.a)
+foreach(library libfreetype.a libzip.a libpng16.a libz.a)
   if(NOT EXISTS "${prefix}/lib/${library}")
     message(FATAL_ERROR "${prefix}/lib/${library} is missing; run scripts/build-windows-deps.")
   endif()
@@ -29,9 +29,13 @@ endforeach()
 add_library(glyphkiln_zlib STATIC IMPORTED)
 set_target_properties(glyphkiln_zlib PROPERTIES IMPORTED_LOCATION "${prefix}/lib/libz.a")
 
+add_library(PkgConfig::PNG STATIC IMPORTED)
+set_target_properties(PkgConfig::PNG PROPERTIES IMPORTED_LOCATION "${prefix}/lib/libpng16.a"
+  INTERFACE_INCLUDE_DIRECTORIES "${prefix}/include" INTERFACE_LINK_LIBRARIES glyphkiln_zlib)
+
 add_library(PkgConfig::FREETYPE STATIC IMPORTED)
 set_target_properties(PkgConfig::FREETYPE PROPERTIES IMPORTED_LOCATION "${prefix}/lib/libfreetype.a"
-  INTERFACE_INCLUDE_DIRECTORIES "${prefix}/include/freetype2" INTERFACE_LINK_LIBRARIES glyphkiln_zlib)
+  INTERFACE_INCLUDE_DIRECTORIES "${prefix}/include/freetype2" INTERFACE_LINK_LIBRARIES "PkgConfig::PNG;glyphkiln_zlib")
 
 add_library(PkgConfig::LIBZIP STATIC IMPORTED)
 set_target_properties(PkgConfig::LIBZIP PROPERTIES IMPORTED_LOCATION "${prefix}/lib/libzip.a"
