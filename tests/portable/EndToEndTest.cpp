@@ -127,6 +127,23 @@ TEST(EndToEndTest, TheProgramsPrintTheirHelp)
     }
 }
 
+// The Windows programs write tga and dds pages; the image library behind the
+// other formats has no Windows build, which one error line and a note say
+// before anything is written.
+TEST(EndToEndTest, OtherFormatsAreRefusedOnWindows)
+{
+    if (!onWindows)
+        GTEST_SKIP() << "the Linux programs write every format of the image library";
+    portable::ScratchDirectory work;
+    const portable::ProcessResult result = convert({dejaVuSans, "-size", "12", "-textureFormat", "jpg"}, work.path());
+    EXPECT_EQ(result.exitCode, -1);
+    EXPECT_NE(result.err.find("Error: Unable to write texture pages in the format \"jpg\".\n"
+                              "Note: formats other than tga and dds need the image library"),
+              std::string::npos)
+        << result.err;
+    EXPECT_TRUE(packageBelow(work.path()).empty());
+}
+
 // A mod folder as Windows users write it: backslashes, a space, and (with the
 // font's file name) letters outside ASCII.
 TEST(EndToEndTest, ModFolderWithSpacesAndNonAsciiNames)

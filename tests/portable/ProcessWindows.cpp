@@ -44,9 +44,15 @@ HANDLE inheritable(const std::string& path, DWORD access, DWORD creation)
                        creation, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
+// The programs' text output ends its lines with "\r\n" on Windows, as the C
+// runtime writes text there; the tests read "\n" on both systems.
 std::string text(const std::vector<uint8_t>& bytes)
 {
-    return std::string(bytes.begin(), bytes.end());
+    std::string read;
+    for (size_t i = 0; i < bytes.size(); ++i)
+        if (bytes[i] != '\r' || i + 1 == bytes.size() || bytes[i + 1] != '\n')
+            read += char(bytes[i]);
+    return read;
 }
 
 } // namespace
