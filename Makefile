@@ -97,6 +97,7 @@ windows:
 # (without it each test waits seconds for Wine's server to exit).
 test-windows: windows
 	nice cmake --build $(WINDOWS_DIR) -j $(JOBS)
+	mkdir -p build-windows/wine
 	$(WINE_ENV) /usr/lib/wine/wineserver -p >/dev/null 2>&1 </dev/null
 	$(WINE_ENV) /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1 </dev/null
 	cd $(WINDOWS_DIR) && $(WINE_ENV) ctest --output-on-failure -j $(JOBS); \

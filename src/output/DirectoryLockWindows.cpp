@@ -1,12 +1,15 @@
 #include "DirectoryLock.h"
 
 #include "Platform.h"
+#include "PlatformWindows.h"
 
 #include <chrono>
 #include <thread>
 #include <windows.h>
 
 namespace glyphkiln {
+
+using platform::wide;
 
 namespace {
 
@@ -15,14 +18,6 @@ namespace {
 // FILE_FLAG_DELETE_ON_CLOSE, so the system removes it when the handle closes,
 // even when the process is killed: none is left behind.
 const char* const lockFileName = ".glyphkiln.lock";
-
-std::wstring wide(const std::string& text)
-{
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
-    std::wstring converted(size_t(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), converted.data(), length);
-    return converted;
-}
 
 // The folder's volume and file index, which two spellings of its path share.
 bool identify(const std::string& directory, unsigned long long& device, unsigned long long& inode)

@@ -31,7 +31,7 @@ PathType pathType(const std::string& path)
 {
     struct stat info;
     if (lstat(path.c_str(), &info) != 0)
-        return errno == ENOENT || errno == ENOTDIR ? PathType::missing : PathType::failed;
+        return errno == ENOENT ? PathType::missing : PathType::failed;
     if (S_ISREG(info.st_mode))
         return PathType::file;
     if (S_ISLNK(info.st_mode))

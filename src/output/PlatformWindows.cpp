@@ -1,6 +1,7 @@
 #include "Platform.h"
 
 #include "DirectoryListing.h"
+#include "PlatformWindows.h"
 
 #include <atomic>
 #include <cerrno>
@@ -16,10 +17,9 @@
 
 namespace glyphkiln::platform {
 
-namespace {
-
 // The programs' manifest makes UTF-8 the process's code page, so the narrow
-// ("A") calls take UTF-8 paths; these few calls need the wide ones.
+// ("A") calls take UTF-8 paths; the calls here take the wide ones, whatever
+// the code page.
 std::wstring wide(const std::string& text)
 {
     const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
@@ -27,6 +27,8 @@ std::wstring wide(const std::string& text)
     MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), converted.data(), length);
     return converted;
 }
+
+namespace {
 
 // Replaces the placeholder at the end of `path` with random characters.
 void fillPlaceholder(std::string& path)
@@ -104,9 +106,10 @@ bool removeFile(const std::string& path)
     const std::wstring name = wide(path);
     if (DeleteFileW(name.c_str()))
         return true;
+    if (GetLastError() != ERROR_ACCESS_DENIED)
+        return false;
     const DWORD attributes = GetFileAttributesW(name.c_str());
-    if (GetLastError() != ERROR_ACCESS_DENIED && (attributes == INVALID_FILE_ATTRIBUTES ||
-                                                  (attributes & FILE_ATTRIBUTE_READONLY) == 0))
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) == 0)
         return false;
     return SetFileAttributesW(name.c_str(), attributes & ~DWORD(FILE_ATTRIBUTE_READONLY)) && DeleteFileW(name.c_str());
 }
