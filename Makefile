@@ -19,7 +19,7 @@ SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer-suppressions.txt:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-# The font fuzzer (clang, libFuzzer), run for FUZZ_SECONDS with one job.
+# The fuzzers (clang, libFuzzer), each run for FUZZ_SECONDS with one job.
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_FLAGS = -O1 -g -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
@@ -69,21 +69,34 @@ test-sanitize: setup
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
 
-# New inputs go to $(FUZZ_DIR)/corpus, crashing ones to $(FUZZ_DIR)/artifacts;
-# the scratch files of the run live in $(FUZZ_DIR)/tmp and are removed after.
-# Paths are absolute because the fuzzer works in a scratch directory.
+# Every fuzzer runs for FUZZ_SECONDS, one after another with one job each: the
+# font fuzzer (inputs in $(FUZZ_DIR)/corpus) and one per reader of untrusted
+# files (inputs in $(FUZZ_DIR)/corpus-<reader>, seeded from tests/fuzz/seeds/<reader>
+# and tests/fuzz/reader-regressions/<reader>).
+# Crashing inputs go to $(FUZZ_DIR)/artifacts; the scratch files of a run live
+# in $(FUZZ_DIR)/tmp and are removed after. Paths are absolute because the
+# fuzzers work in scratch directories. All run even when one fails.
+FUZZ_READERS = tga dds fontdata archive json
+FUZZ_RUN = TMPDIR=$$PWD/tmp LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer-suppressions.txt:print_suppressions=0 \
+	nice
+FUZZ_OPTIONS = -max_total_time=$(FUZZ_SECONDS) -timeout=60 -rss_limit_mb=4096 -artifact_prefix=$$PWD/artifacts/
 fuzz:
 	@bash scripts/setup --fuzz
 	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
 		-DCMAKE_CXX_FLAGS="$(FUZZ_FLAGS)" -DBUILD_TESTING=OFF -DGLYPHKILN_FUZZER=ON
-	cmake --build $(FUZZ_DIR) --target glyphkiln_fuzzer -j $(JOBS)
+	cmake --build $(FUZZ_DIR) --target glyphkiln_fuzzer $(addprefix glyphkiln_fuzz_,$(FUZZ_READERS)) -j $(JOBS)
 	mkdir -p $(FUZZ_DIR)/corpus $(FUZZ_DIR)/seeds $(FUZZ_DIR)/artifacts $(FUZZ_DIR)/tmp
 	cp -u $(FUZZ_SEEDS) tests/fixtures/* $(FUZZ_DIR)/seeds/
-	cd $(FUZZ_DIR) && TMPDIR=$$PWD/tmp \
-		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer-suppressions.txt:print_suppressions=0 \
-		./glyphkiln_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=60 -artifact_prefix=$$PWD/artifacts/ \
-		$$PWD/corpus $$PWD/seeds $(CURDIR)/tests/fuzz/regressions; \
-		status=$$?; rm -rf tmp; exit $$status
+	cd $(FUZZ_DIR) && status=0; \
+		$(FUZZ_RUN) ./glyphkiln_fuzzer $(FUZZ_OPTIONS) $$PWD/corpus $$PWD/seeds $(CURDIR)/tests/fuzz/regressions \
+		|| status=1; \
+		for reader in $(FUZZ_READERS); do \
+			mkdir -p corpus-$$reader tmp; \
+			kept=$(CURDIR)/tests/fuzz/reader-regressions/$$reader; [ -d $$kept ] || kept=; \
+			$(FUZZ_RUN) ./glyphkiln_fuzz_$$reader $(FUZZ_OPTIONS) $$PWD/corpus-$$reader \
+				$(CURDIR)/tests/fuzz/seeds/$$reader $$kept || status=1; \
+		done; \
+		rm -rf tmp; exit $$status
 
 windows:
 	@bash scripts/setup --windows

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../format/CharacterText.h"
+
 #include <cstdint>
 #include <string>
 
@@ -12,8 +14,5 @@ extern const char* const programVersion;
 
 /// A signed integer in decimal, as "%d" writes it.
 std::string toDecimal(int32_t value);
-
-/// A copy with the ASCII letters A to Z lowered; every other byte unchanged.
-std::string toLower(const std::string& text);
 
 } // namespace glyphkiln

@@ -3,6 +3,15 @@
 
 namespace glyphkiln {
 
+std::string toLower(std::string_view text)
+{
+    std::string result(text);
+    for (char& c : result)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return result;
+}
+
 std::string describeCharacter(int32_t code)
 {
     std::string text = "\"";
@@ -13,6 +22,24 @@ std::string describeCharacter(int32_t code)
     text += std::to_string(code);
     text += ")";
     return text;
+}
+
+std::string escapeControlBytes(const std::string& text)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = uint8_t(c);
+        if (byte < 32 || byte == 127) {
+            escaped += "\\x";
+            escaped += digits[byte >> 4];
+            escaped += digits[byte & 15];
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
 }
 
 bool isCodePoint(uint32_t codePoint)

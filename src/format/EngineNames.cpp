@@ -1,4 +1,5 @@
 #include "EngineNames.h"
+#include "CharacterText.h"
 
 #include "FontDataLayout.h"
 
@@ -139,20 +140,11 @@ bool isIndex(std::string_view text)
            (text[0] != '0' || text.size() == 1);
 }
 
-std::string lowered(std::string_view view)
-{
-    std::string text(view);
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return text;
-}
-
 bool isPageFormat(std::string_view extension, const std::vector<std::string>& formats)
 {
     if (extension.empty() || extension.find_first_of("./") != std::string::npos)
         return false;
-    if (lowered(extension) == "tga" || lowered(extension) == "dds")
+    if (toLower(extension) == "tga" || toLower(extension) == "dds")
         return true;
     return std::find(formats.begin(), formats.end(), extension) != formats.end();
 }

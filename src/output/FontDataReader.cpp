@@ -4,7 +4,6 @@
 
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 namespace glyphkiln {
 
@@ -64,8 +63,12 @@ bool FontDataReader::read(const std::string& path, FontData& data)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return parse(bytes, data);
+    // One byte more than a file can hold tells a longer file apart without
+    // reading all of it.
+    std::vector<uint8_t> bytes(fontDataBytes + 1);
+    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+    bytes.resize(size_t(in.gcount()));
+    return !in.bad() && parse(bytes, data);
 }
 
 } // namespace glyphkiln

@@ -1,4 +1,5 @@
 #include "PackageArchive.h"
+#include "../format/CharacterText.h"
 
 #include "Platform.h"
 
@@ -99,14 +100,6 @@ struct ArchiveHandle {
     }
 };
 
-std::string lowered(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return text;
-}
-
 bool exists(const std::string& path)
 {
     struct stat status;
@@ -171,16 +164,16 @@ bool PackageArchive::replace(const std::vector<Entry>& entries,
         const char* name = libzip()->zip_get_name(handle.archive, zip_uint64_t(index), 0);
         if (name == nullptr)
             return false;
-        byName[lowered(name)].push_back(zip_uint64_t(index));
+        byName[toLower(name)].push_back(zip_uint64_t(index));
     }
     // Of two files for one name (a format asked for twice) the later one goes in.
     std::vector<const Entry*> added;
     std::set<zip_uint64_t> kept;
     std::set<std::string> given;
     for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
-        if (!given.insert(lowered(entry->name)).second)
+        if (!given.insert(toLower(entry->name)).second)
             continue;
-        const std::vector<zip_uint64_t>& same = byName[lowered(entry->name)];
+        const std::vector<zip_uint64_t>& same = byName[toLower(entry->name)];
         if (same.size() == 1 && entry->name == libzip()->zip_get_name(handle.archive, same[0], 0) &&
             holdsFile(handle.archive, same[0], entry->sourcePath))
             kept.insert(same[0]);
@@ -189,7 +182,7 @@ bool PackageArchive::replace(const std::vector<Entry>& entries,
     }
     std::set<std::string> replaced;
     for (const Entry* entry : added)
-        replaced.insert(lowered(entry->name));
+        replaced.insert(toLower(entry->name));
     for (const auto& [key, indices] : byName)
         for (zip_uint64_t index : indices)
             if (kept.count(index) == 0 && (replaced.count(key) != 0 || isStale(key)) &&
@@ -246,7 +239,7 @@ bool PackageArchive::extract(const std::string& directory,
         const char* name = libzip()->zip_get_name(handle.archive, zip_uint64_t(index), 0);
         if (name == nullptr)
             return false;
-        const std::string key = lowered(name);
+        const std::string key = toLower(name);
         // Directories, and names that would lead out of `directory`, are passed over.
         const std::string padded = "/" + key + "/";
         if (key.empty() || key.back() == '/' || key[0] == '/' || padded.find("/../") != std::string::npos ||

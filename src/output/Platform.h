@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 
 /// The few calls into the operating system that differ between POSIX and
@@ -21,6 +22,9 @@ PathType pathType(const std::string& path);
 int createUniqueFile(std::string& path);
 /// As above, a new empty directory; false when none could be made.
 bool createUniqueDirectory(std::string& path);
+/// Creates a new file at `path` and opens it for binary writing; null, with
+/// errno set (EEXIST when something is there already), when it cannot.
+std::FILE* createNewFile(const std::string& path);
 /// Creates one directory; false when it could not be made or was there.
 bool makeDirectory(const std::string& path);
 

@@ -55,6 +55,11 @@ bool createUniqueDirectory(std::string& path)
     return mkdtemp(path.data()) != nullptr;
 }
 
+std::FILE* createNewFile(const std::string& path)
+{
+    return std::fopen(path.c_str(), "wbx");
+}
+
 bool makeDirectory(const std::string& path)
 {
     return mkdir(path.c_str(), 0777) == 0;

@@ -87,6 +87,18 @@ bool createUniqueDirectory(std::string& path)
     return false;
 }
 
+std::FILE* createNewFile(const std::string& path)
+{
+    const int descriptor =
+        _wopen(wide(path).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+    if (descriptor < 0)
+        return nullptr;
+    std::FILE* file = _fdopen(descriptor, "wb");
+    if (file == nullptr)
+        _close(descriptor);
+    return file;
+}
+
 bool makeDirectory(const std::string& path)
 {
     return CreateDirectoryW(wide(path).c_str(), nullptr) != 0;
@@ -197,6 +209,21 @@ void* sharedLibrarySymbol(void* library, const char* name)
         if (std::string(name) == linked.name)
             return linked.function;
     return nullptr;
+}
+
+std::string temporaryDirectory()
+{
+    wchar_t buffer[MAX_PATH + 2];
+    const DWORD length = GetTempPathW(MAX_PATH + 2, buffer);
+    if (length == 0 || length > MAX_PATH + 1)
+        return ".";
+    std::wstring path(buffer, length);
+    while (path.size() > 3 && (path.back() == L'\\' || path.back() == L'/'))
+        path.pop_back();
+    const int size = WideCharToMultiByte(CP_UTF8, 0, path.data(), int(path.size()), nullptr, 0, nullptr, nullptr);
+    std::string converted(size_t(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, path.data(), int(path.size()), converted.data(), size, nullptr, nullptr);
+    return converted;
 }
 
 // The console goes back to its own code page when the program ends.

@@ -417,17 +417,16 @@ TEST_F(EditTest, WithoutAMatchingFontTheFontsThereAreListed)
         std::string err;
     };
     const Case cases[] = {
-        {{"mod"}, "Error: \"mod\" is a mod folder or archive; give --font <name> (and --language <language>). "
-                  "The fonts found there:\n" + listed},
-        {{"zz.pk4"}, "Error: \"zz.pk4\" is a mod folder or archive; give --font <name> (and --language "
-                     "<language>). The fonts found there:\n" + listed},
-        {{"mod", "--font", "three"},
-         "Error: \"mod\" holds no font fonts/english/three. The fonts found there:\n" + listed},
+        {{"mod"}, "Error: Name one font of \"mod\" with --font <name> [--language <language>]; the fonts there:\n" +
+                      listed},
+        {{"zz.pk4"},
+         "Error: Name one font of \"zz.pk4\" with --font <name> [--language <language>]; the fonts there:\n" + listed},
+        {{"mod", "--font", "three"}, "Error: \"mod\" holds no font fonts/english/three; the fonts there:\n" + listed},
         {{"zz.pk4", "--font", "one", "--language", "french"},
-         "Error: \"zz.pk4\" holds no font fonts/french/one. The fonts found there:\n" + listed},
+         "Error: \"zz.pk4\" holds no font fonts/french/one; the fonts there:\n" + listed},
         {{"mod/fonts", "--font", "one"},
-         "Error: \"mod/fonts\" holds no font fonts/english/one. It holds no font "
-         "(fonts/<language>/<name>/fontImage_<size>.dat).\n"},
+         "Error: \"mod/fonts\" holds no font fonts/english/one; it holds no fonts/<language>/<name>/fontImage_<size>.dat "
+         "at all.\n"},
         {{"zz.pk4", "--font", "../one"}, "Error: The font name \"../one\" may only hold letters, digits and \"_\".\n"},
         {{"mod", "--font", "one", "--language", "en/us"},
          "Error: The language \"en/us\" may only hold letters, digits and \"_\".\n"},

@@ -200,7 +200,7 @@ TEST_F(ExportTest, DdsPagesKeepTheTgaAlphaAndABoxFilteredMipChain)
 // The image library and the dozen format libraries it brings cost more to
 // load than a small conversion takes, so a run that writes only TGA and DDS
 // pages never loads it. The dynamic loader reports each library it opens.
-TEST_F(ExportTest, OnlyFormatsOtherThanTgaAndDdsLoadTheImageLibrary)
+TEST_F(ExportTest, OnlyFormatsOtherThanTgaDdsAndPngLoadTheImageLibrary)
 {
     const std::string bdf = font(test::tinyBdf());
     auto loadedLibraries = [&](const std::vector<std::string>& arguments) {
@@ -215,7 +215,9 @@ TEST_F(ExportTest, OnlyFormatsOtherThanTgaAndDdsLoadTheImageLibrary)
     EXPECT_EQ(tgaOnly.find("file=libIL"), std::string::npos) << tgaOnly;
     const std::string tgaAndDds = loadedLibraries({bdf, "-size", "8", "-textureFormat", "tga", "-textureFormat", "DDS"});
     EXPECT_EQ(tgaAndDds.find("file=libIL"), std::string::npos) << tgaAndDds;
-    EXPECT_NE(loadedLibraries({bdf, "-size", "8", "-textureFormat", "png"}).find("file=libILU.so.1"),
+    // PNG pages go through libpng.
+    EXPECT_EQ(loadedLibraries({bdf, "-size", "8", "-textureFormat", "png"}).find("file=libIL"), std::string::npos);
+    EXPECT_NE(loadedLibraries({bdf, "-size", "8", "-textureFormat", "bmp"}).find("file=libILU.so.1"),
               std::string::npos);
 }
 

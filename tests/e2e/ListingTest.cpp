@@ -1,3 +1,4 @@
+#include "ArchiveEntries.h"
 #include "Package.h"
 #include "format/EngineNames.h"
 
@@ -5,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
-#include <zip.h>
 
 namespace glyphkiln {
 namespace {
@@ -27,23 +27,11 @@ std::set<std::string> listing(const std::string& root)
 std::set<std::string> unpack(const std::string& archivePath, const std::string& into)
 {
     std::set<std::string> names;
-    int error = 0;
-    zip_t* archive = zip_open(archivePath.c_str(), ZIP_RDONLY, &error);
-    EXPECT_NE(archive, nullptr) << archivePath;
-    if (archive == nullptr)
-        return names;
-    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
-        zip_stat_t status;
-        zip_stat_index(archive, zip_uint64_t(i), 0, &status);
-        std::vector<uint8_t> bytes(size_t(status.size));
-        zip_file_t* file = zip_fopen_index(archive, zip_uint64_t(i), 0);
-        EXPECT_EQ(zip_fread(file, bytes.data(), bytes.size()), zip_int64_t(bytes.size()));
-        zip_fclose(file);
-        names.insert(status.name);
-        fs::create_directories(fs::path(into + "/" + status.name).parent_path());
-        test::writeFile(into + "/" + status.name, bytes);
+    for (const auto& [name, bytes] : test::archiveEntries(archivePath)) {
+        names.insert(name);
+        fs::create_directories(fs::path(into + "/" + name).parent_path());
+        test::writeFile(into + "/" + name, bytes);
     }
-    zip_discard(archive);
     return names;
 }
 

@@ -1,3 +1,4 @@
+#include "ArchiveEntries.h"
 #include "Package.h"
 #include "output/PackageArchive.h"
 
@@ -11,29 +12,6 @@ namespace glyphkiln {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Every entry of a zip archive, by name, with its bytes, read with libzip.
-std::map<std::string, std::vector<uint8_t>> entriesOf(const std::string& path)
-{
-    std::map<std::string, std::vector<uint8_t>> entries;
-    int error = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
-    EXPECT_NE(archive, nullptr) << path;
-    if (archive == nullptr)
-        return entries;
-    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
-        zip_stat_t status;
-        zip_stat_index(archive, zip_uint64_t(i), 0, &status);
-        std::vector<uint8_t> bytes(size_t(status.size));
-        zip_file_t* file = zip_fopen_index(archive, zip_uint64_t(i), 0);
-        EXPECT_EQ(zip_fread(file, bytes.data(), bytes.size()), zip_int64_t(bytes.size()));
-        zip_fclose(file);
-        EXPECT_EQ(entries.count(status.name), 0u) << "two entries named " << status.name;
-        entries[status.name] = bytes;
-    }
-    zip_discard(archive);
-    return entries;
-}
 
 // Writes a zip archive holding `entries` (stored as given).
 void writeArchive(const std::string& path, const std::map<std::string, std::string>& entries)
@@ -205,7 +183,7 @@ TEST_F(ModOutputTest, ArchiveHoldsTheModFolderTree)
     ASSERT_EQ(convert(folderRun).exitStatus, 0);
     const test::RunResult archived = convert(archiveRun);
     ASSERT_EQ(archived.exitStatus, 0) << archived.err;
-    EXPECT_EQ(entriesOf(work / "zz_font.pk4"), test::filesBelow(work / "mod"));
+    EXPECT_EQ(test::archiveEntries(work / "zz_font.pk4"), test::filesBelow(work / "mod"));
     EXPECT_NE(archived.out.find("Wrote texture page \"zz_font.pk4:dds/fonts/english/dejavu_sans/dejavu_sans_0_12.dds\"."),
               std::string::npos)
         << archived.out;
@@ -229,7 +207,7 @@ TEST_F(ModOutputTest, ArchiveKeepsOtherEntriesAndReplacesTheFontsOwn)
     writeArchive(work / "mod.pk4", others);
     const test::RunResult result = convert({"-size", "12", "-name", "x", "-pk4", "mod.pk4", "-noXOffsetWarnings"});
     ASSERT_EQ(result.exitStatus, 0) << result.err;
-    const auto entries = entriesOf(work / "mod.pk4");
+    const auto entries = test::archiveEntries(work / "mod.pk4");
     for (const std::string kept :
          {"maps/game/test.map", "fonts/english/other/fontImage_12.dat", "fonts/english/x/x_7_24.tga"})
         EXPECT_EQ(entries.at(kept), std::vector<uint8_t>(others.at(kept).begin(), others.at(kept).end())) << kept;

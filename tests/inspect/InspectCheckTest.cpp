@@ -279,7 +279,7 @@ TEST_F(InspectCheckTest, AFontInAModFolderOrArchiveIsCheckedWhereTheEngineFindsI
     writeFile(work / "not-a-zip.pk4", {'P', 'K'});
     const RunResult unreadable = inspect({"not-a-zip.pk4"});
     EXPECT_EQ(unreadable.exitStatus, 2);
-    EXPECT_EQ(unreadable.err, "Error: \"not-a-zip.pk4\" is not a readable zip archive.\n");
+    EXPECT_EQ(unreadable.err, "Error: \"not-a-zip.pk4\" is not a readable zip archive: Not a zip archive.\n");
     // The .dds page that is checked is the one at the engine's path.
     writeFile(work / "mod/dds/fonts/russian/dejavu_sans/dejavu_sans_0_12.dds", {'D', 'D', 'S'});
     const RunResult damaged = inspect({"mod", "--font", "dejavu_sans", "--language", "russian"});

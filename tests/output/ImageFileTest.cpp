@@ -241,3 +241,107 @@ TEST_F(ImageFileTest, FormatsTheLibraryCanWrite)
 
 } // namespace
 } // namespace glyphkiln
+
+namespace glyphkiln {
+namespace {
+
+// Pictures whose PNG file comes out at an exact multiple of 256 bytes, found
+// by search over their contents, are written and read back pixel for pixel:
+// the length of a file says nothing about whether writing it worked.
+TEST_F(ImageFileTest, PngFilesOfEveryLengthAreWrittenAndReadBackExactly)
+{
+    uint32_t state = 12345;
+    const auto next = [&state] { return state = state * 1664525u + 1013904223u; };
+    size_t multiples = 0;
+    for (int attempt = 0; attempt < 4096 && multiples < 2; ++attempt) {
+        // A glyph-like picture: a soft ramp with a few random pixels of every channel.
+        PixelBuffer pixels(24 + attempt % 7, 16);
+        for (int32_t i = 0; i < pixels.width() * pixels.height(); ++i) {
+            uint8_t* p = pixels.data() + size_t(i) * 4;
+            const bool noisy = next() % 8 == 0;
+            for (int channel = 0; channel < 4; ++channel)
+                p[channel] = noisy ? uint8_t(next() >> 24) : uint8_t(i * 3 + channel * 40);
+        }
+        const std::string path = directory / "picture.png";
+        StagedFile file(path);
+        ASSERT_TRUE(saveImageFile(pixels, file) && file.commit()) << "attempt " << attempt;
+        const size_t length = test::readFile(path).size();
+        if (length % 256 != 0)
+            continue;
+        ++multiples;
+        SCOPED_TRACE("a PNG file of " + std::to_string(length) + " bytes");
+        bool hadAlpha = false;
+        std::string problem;
+        const std::unique_ptr<PixelBuffer> loaded = loadImageFile(path, &hadAlpha, &problem);
+        ASSERT_TRUE(loaded) << problem;
+        EXPECT_TRUE(hadAlpha);
+        ASSERT_EQ(loaded->width(), pixels.width());
+        ASSERT_EQ(loaded->height(), pixels.height());
+        EXPECT_TRUE(std::equal(pixels.data(), pixels.data() + size_t(pixels.width()) * pixels.height() * 4,
+                               loaded->data()));
+    }
+    EXPECT_EQ(multiples, 2u) << "no picture gave a PNG file of a multiple of 256 bytes";
+}
+
+// Every file read is refused before its pixels are decoded when its header
+// declares more than the limit or more than the file holds, with the reason.
+TEST_F(ImageFileTest, ImagesDeclaringMoreThanTheyHoldOrTheLimitAreRefusedWithTheReason)
+{
+    const auto tga = [](uint8_t type, uint16_t width, uint16_t height, uint8_t bits, size_t dataBytes) {
+        std::vector<uint8_t> bytes = {0, 0, type, 0, 0, 0, 0, 0, 0, 0, 0, 0, uint8_t(width), uint8_t(width >> 8),
+                                      uint8_t(height), uint8_t(height >> 8), bits, 8};
+        bytes.resize(bytes.size() + dataBytes, 0x7f);
+        return bytes;
+    };
+    const auto dds = [](uint32_t width, uint32_t height, const char* fourCc, uint32_t levels, size_t dataBytes) {
+        std::vector<uint8_t> bytes(128 + dataBytes, 0);
+        const auto put = [&bytes](size_t at, uint32_t value) {
+            for (int i = 0; i < 4; ++i)
+                bytes[at + size_t(i)] = uint8_t(value >> (8 * i));
+        };
+        std::copy_n("DDS ", 4, bytes.begin());
+        put(4, 124);
+        put(8, 0x1007 | (levels > 1 ? 0x20000 : 0));
+        put(12, height);
+        put(16, width);
+        put(28, levels);
+        put(76, 32);
+        put(80, 4);
+        std::copy_n(fourCc, 4, bytes.begin() + 84);
+        return bytes;
+    };
+    struct Case {
+        std::string name;
+        std::vector<uint8_t> bytes;
+        std::string problem; // empty: the file is read
+    };
+    const std::vector<Case> cases = {
+        {"square.tga", tga(2, 4, 4, 32, 64), ""},
+        {"header-only.tga", tga(2, 65535, 65535, 32, 0), "declares 65535 x 65535 pixels, more than 2048"},
+        {"short.tga", tga(2, 64, 64, 32, 100), "take at least 16402 bytes, but the file has 118"},
+        {"short-rle.tga", tga(10, 2048, 2048, 32, 100), "take at least 163858 bytes"},
+        {"colour-mapped.tga", tga(1, 4, 4, 8, 16), "type 1, 8 bits"},
+        {"empty.tga", tga(2, 0, 4, 32, 0), "declares an empty image (0 x 4)"},
+        {"dxt5.dds", dds(8, 8, "DXT5", 4, 4 * 16 + 3 * 16), ""},
+        {"huge.dds", dds(65535, 65535, "DXT5", 1, 0), "declares 65535 x 65535 pixels, more than 2048"},
+        {"short-levels.dds", dds(8, 8, "DXT5", 4, 4 * 16 + 2 * 16), "take at least 240 bytes, but the file has 224"},
+        {"too-many-levels.dds", dds(8, 8, "DXT5", 9, 4096), "declares 9 mipmap levels; its size has 4"},
+        {"other-format.dds", dds(8, 8, "ATI2", 1, 4096), "a DDS format pages are never written in"},
+        {"not.dds", std::vector<uint8_t>(200, 0), "is not a DDS file"},
+        {"page.bmp", std::vector<uint8_t>(200, 0), "is not a TGA, DDS or PNG file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::writeFile(directory / c.name, c.bytes);
+        std::string problem;
+        const std::unique_ptr<PixelBuffer> loaded = loadImageFile(directory / c.name, nullptr, &problem, 2048);
+        EXPECT_EQ(loaded != nullptr, c.problem.empty()) << problem;
+        EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+    }
+    std::string problem = "unchanged";
+    EXPECT_FALSE(loadImageFile(directory / "missing.tga", nullptr, &problem));
+    EXPECT_EQ(problem, "") << "a missing file is told by the caller";
+}
+
+} // namespace
+} // namespace glyphkiln

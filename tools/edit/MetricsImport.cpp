@@ -136,12 +136,6 @@ bool contradicts(const JsonValue* given, const std::string& key)
     return given != nullptr && (given->type != JsonValue::Type::number || given->text != key);
 }
 
-bool isRegularFile(const std::string& path)
-{
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
 } // namespace
 
 MetricsImport::MetricsImport(const FontPackage& package) : package(package) {}
@@ -395,9 +389,9 @@ void MetricsImport::checkPages(const SizeChange& change, const std::vector<int32
         const std::string& shaderName = change.data.glyphs[size_t(code)].shaderName;
         if (!shaderNameProblem(shaderName).empty() || !checked.insert(shaderName).second)
             continue;
-        if (!isRegularFile(package.pagePath(shaderName, "tga")))
+        if (!package.hasTgaPage(shaderName))
             report(recordPlace(change.size, code) + ", shaderName",
-                   "page file " + package.label() + "/" + pageNameOf(shaderName) + ".tga does not exist");
+                   "page file " + package.shown(package.pagePath(shaderName, "tga")) + " does not exist");
     }
 }
 

@@ -1,9 +1,9 @@
-#include "FontList.h"
 #include "FontLocation.h"
 #include "FontPackage.h"
 #include "JsonReader.h"
 #include "MetricsImport.h"
 #include "PackageCheck.h"
+#include "format/CharacterText.h"
 #include "format/EngineNames.h"
 #include "output/Destination.h"
 #include "output/FontDataWriter.h"
@@ -58,9 +58,7 @@ bool readDocument(const std::string& path, std::string& text, bool& tooLarge)
 // letters, digits and "_", so that it cannot lead out of the font's folder.
 bool acceptName(std::string& name, const char* what)
 {
-    for (char& c : name)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
+    name = glyphkiln::toLower(name);
     if (glyphkiln::isEngineName(name))
         return true;
     std::cerr << "Error: The " << what << " \"" << name << "\" may only hold letters, digits and \"_\"." << std::endl;
@@ -68,21 +66,10 @@ bool acceptName(std::string& name, const char* what)
 }
 
 // Refuses a mod folder or archive without the font named by --font, listing
-// the fonts it holds; exit status 2.
+// the fonts it holds as the inspector does; exit status 2.
 int listFontsInstead(const std::string& place, const std::string& font, const std::string& language)
 {
-    const std::vector<std::string> fonts = glyphkiln::listFonts(place);
-    std::cerr << "Error: \"" << place << "\" ";
-    if (!font.empty())
-        std::cerr << "holds no font " << glyphkiln::Destination::fontFolder(language, font) << ".";
-    else
-        std::cerr << "is a mod folder or archive; give --font <name> (and --language <language>).";
-    if (fonts.empty())
-        std::cerr << " It holds no font (fonts/<language>/<name>/fontImage_<size>.dat)." << std::endl;
-    else
-        std::cerr << " The fonts found there:" << std::endl;
-    for (const std::string& found : fonts)
-        std::cerr << "  " << found << std::endl;
+    glyphkiln::listFonts(place, font, language, std::cerr);
     return exitUsage;
 }
 
@@ -130,10 +117,8 @@ bool locate(const glyphkiln::Destination& destination, const std::string& place,
         location = {destination.fontDirectory(), destination.ddsDirectory(), destination.fontDirectory(), nullptr};
         return true;
     }
-    if (!glyphkiln::locateFont(place, font, language, location, std::cerr))
-        return false;
-    missing = !std::filesystem::is_directory(std::filesystem::u8path(location.directory));
-    return !missing;
+    missing = !glyphkiln::holdsFont(place, font, language);
+    return !missing && glyphkiln::locateFont(place, font, language, location, std::cerr);
 }
 
 void printProblems(const glyphkiln::MetricsImport& import, const std::string& label)
@@ -244,11 +229,26 @@ bool loadDocument(const std::string& path, glyphkiln::JsonValue& document)
 int checkWritten(const glyphkiln::FontLocation& location)
 {
     glyphkiln::startImageLibrary();
-    glyphkiln::FontPackage after(location.directory, location.ddsDirectory, location.label);
+    glyphkiln::FontPackage after(location.directory, location.ddsDirectory, location.label, location.files);
     glyphkiln::PackageCheck check(after);
     const bool fine = check.run();
     check.print(std::cout);
     return fine ? exitOk : exitProblems;
+}
+
+// Reads the font as it is and writes the document's changes; false after the
+// problems or the error line. The font's files read from an archive are
+// released with the package, before the archive is read again.
+bool importAndWrite(glyphkiln::Destination& destination, const glyphkiln::FontLocation& location,
+                    const glyphkiln::JsonValue& document)
+{
+    const glyphkiln::FontPackage before(location.directory, location.ddsDirectory, location.label, location.files);
+    glyphkiln::MetricsImport import(before);
+    if (!import.read(document)) {
+        printProblems(import, location.label);
+        return false;
+    }
+    return write(destination, import.changes());
 }
 
 // Takes the lock, reads the font as it is, and writes the document's changes.
@@ -272,15 +272,9 @@ int edit(const CommandLine& line, const glyphkiln::JsonValue& document)
     bool missing = false;
     if (!locate(*destination, line.place, line.font, line.language, location, missing))
         return missing ? listFontsInstead(line.place, line.font, line.language) : exitProblems;
-    const glyphkiln::FontPackage before(location.directory, location.ddsDirectory, location.label);
-    glyphkiln::MetricsImport import(before);
-    if (!import.read(document)) {
-        printProblems(import, location.label);
+    if (!importAndWrite(*destination, location, document))
         return exitProblems;
-    }
-    if (!write(*destination, import.changes()))
-        return exitProblems;
-    location.extracted.reset();
+    location.files.reset();
     destination->endWriting();
     if (destination->isArchive() && !locate(*destination, line.place, line.font, line.language, location, missing))
         return exitProblems;

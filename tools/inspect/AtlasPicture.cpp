@@ -1,5 +1,6 @@
 #include "AtlasPicture.h"
 
+#include "format/CharacterText.h"
 #include "format/EngineNames.h"
 
 #include "Canvas.h"
@@ -66,9 +67,13 @@ void drawRectangles(Canvas& canvas, const PageEntry& entry, int32_t pageWidth, i
     std::vector<std::pair<int32_t, Rect>> outlines;
     for (int32_t code = 0; code < int32_t(glyphRecordCount); ++code) {
         const GlyphRecord& record = entry.file->data.glyphs[size_t(code)];
-        if (record.shaderName != entry.shaderName || record.imageWidth <= 0 || record.imageHeight <= 0)
+        if (record.shaderName != entry.shaderName)
             continue;
-        const Rect outline = outlineOf(recordRectangle(record, pageWidth, pageWidth), left, top, zoom);
+        // A rectangle off the page is a problem the check reports; it is not drawn.
+        const Rect rect = recordRectangle(record, pageWidth, pageWidth);
+        if (!liesOnPage(rect, pageWidth, pageWidth))
+            continue;
+        const Rect outline = outlineOf(rect, left, top, zoom);
         // Codes that share a glyph share its rectangle; the first code names it.
         const bool shared = std::any_of(outlines.begin(), outlines.end(), [&](const auto& placed) {
             return placed.second.x == outline.x && placed.second.y == outline.y &&
@@ -132,10 +137,13 @@ bool AtlasPicture::write(const std::string& path, std::ostream& out, std::ostrea
         return false;
     }
 
+    // Titles are written with the 12 file unless its metrics would make them
+    // taller than a page; then the size is written in digits.
     TextRenderer titles(package, defaultSmallLimit, defaultMediumLimit);
-    const bool canTitle = titles.fileFor(titleScale) != nullptr;
+    const float measuredTitle = titles.fileFor(titleScale) != nullptr ? titles.measure("Ag", titleScale).height : -1;
+    const bool canTitle = measuredTitle >= 0 && measuredTitle <= float(smallestTile);
     const int32_t titleHeight =
-        canTitle ? int32_t(std::ceil(titles.measure("Ag", titleScale).height)) + 4 : DigitPattern::digitHeight + 4;
+        canTitle ? int32_t(std::ceil(measuredTitle)) + 4 : DigitPattern::digitHeight + 4;
     // Every page gets a tile as large as the largest page's.
     int32_t tile = 0;
     for (const PageEntry& entry : entries) {
@@ -143,12 +151,17 @@ bool AtlasPicture::write(const std::string& path, std::ostream& out, std::ostrea
         tile = std::max(tile, pageWidth * zoomFor(pageWidth));
     }
     const int32_t cell = tile + gap;
-    const int32_t used = std::min<int32_t>(columns, int32_t(entries.size()));
-    const int32_t rows = (int32_t(entries.size()) + columns - 1) / columns;
-    const int32_t width = gap + used * cell;
-    const int32_t height = gap + rows * (titleHeight + cell);
+    const int64_t used = std::min<int64_t>(columns, int64_t(entries.size()));
+    const int64_t rows = (int64_t(entries.size()) + columns - 1) / columns;
+    const int64_t width = gap + used * cell;
+    const int64_t height = gap + rows * (titleHeight + cell);
+    if (!Canvas::fits(double(width), double(height))) {
+        err << "Error: The atlas of " << entries.size() << " pages would be " << width << " x " << height
+            << ", beyond the largest picture of " << Canvas::limits() << "." << std::endl;
+        return false;
+    }
 
-    Canvas canvas(width, height, background);
+    Canvas canvas(int32_t(width), int32_t(height), background);
     for (size_t i = 0; i < entries.size(); ++i) {
         const PageEntry& entry = entries[i];
         const int32_t left = gap + int32_t(i % columns) * cell;
@@ -156,7 +169,7 @@ bool AtlasPicture::write(const std::string& path, std::ostream& out, std::ostrea
         const int32_t top = titleTop + titleHeight;
         if (canTitle)
             titles.draw(canvas, float(left), float(titleTop), titleScale, titleColor,
-                        entry.file->fileName + "   " + pageNameOf(entry.shaderName));
+                        entry.file->fileName + "   " + escapeControlBytes(pageNameOf(entry.shaderName)));
         else
             DigitPattern::draw(canvas, left, titleTop, std::to_string(entry.file->size), titleColor);
         const PixelBuffer& page = *package.page(entry.shaderName);
@@ -165,8 +178,9 @@ bool AtlasPicture::write(const std::string& path, std::ostream& out, std::ostrea
         drawPagePixels(canvas, page, left, top);
         drawRectangles(canvas, entry, page.width(), left, top);
     }
-    if (!canvas.savePng(path)) {
-        err << "Error: Unable to write \"" << path << "\"; give a path ending in .png." << std::endl;
+    std::string reason;
+    if (!canvas.savePng(path, reason)) {
+        err << "Error: Unable to write \"" << path << "\": " << reason << "." << std::endl;
         return false;
     }
     out << "Wrote " << path << " (" << entries.size() << (entries.size() == 1 ? " page, " : " pages, ") << width

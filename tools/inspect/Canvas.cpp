@@ -3,7 +3,10 @@
 #include "format/Pixels.h"
 #include "output/ImageFile.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 namespace glyphkiln {
 
@@ -15,6 +18,20 @@ uint8_t toByte(float value)
 }
 
 } // namespace
+
+const int32_t Canvas::largestSide = largestImageSide;
+
+bool Canvas::fits(double width, double height)
+{
+    return width >= 1 && height >= 1 && width <= largestSide && height <= largestSide &&
+           width * height <= double(largestPixels);
+}
+
+std::string Canvas::limits()
+{
+    return std::to_string(largestSide) + " pixels wide or high and " + std::to_string(largestPixels) +
+           " pixels in all";
+}
 
 Canvas::Canvas(int32_t width, int32_t height, Color background)
     : pixels(width, height)
@@ -40,8 +57,13 @@ void Canvas::blend(int32_t x, int32_t y, float r, float g, float b, float a)
 
 void Canvas::blendRect(const Rect& rect, Color color)
 {
-    for (int32_t y = rect.y; y < rect.y + rect.height; ++y)
-        for (int32_t x = rect.x; x < rect.x + rect.width; ++x)
+    // Only the part on the canvas is visited, however large the rectangle.
+    const int32_t left = std::max(rect.x, 0);
+    const int32_t top = std::max(rect.y, 0);
+    const auto right = int32_t(std::min<int64_t>(int64_t(rect.x) + rect.width, width()));
+    const auto bottom = int32_t(std::min<int64_t>(int64_t(rect.y) + rect.height, height()));
+    for (int32_t y = top; y < bottom; ++y)
+        for (int32_t x = left; x < right; ++x)
             blend(x, y, color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f);
 }
 
@@ -57,10 +79,20 @@ void Canvas::outline(const Rect& rect, Color color)
         blendRect(Rect{rect.x + rect.width - 1, rect.y + 1, 1, rect.height - 2}, color);
 }
 
-bool Canvas::savePng(const std::string& path) const
+bool Canvas::savePng(const std::string& path, std::string& reason) const
 {
+    const size_t dot = path.find_last_of("./");
+    const std::string extension = dot == std::string::npos || path[dot] != '.' ? "" : path.substr(dot + 1);
+    if (extension != "png" && extension != "PNG") {
+        reason = "give a path ending in .png";
+        return false;
+    }
     StagedFile file(path);
-    return saveImageFile(pixels, file) && file.commit();
+    errno = 0;
+    if (saveImageFile(pixels, file) && file.commit())
+        return true;
+    reason = errno != 0 ? std::strerror(errno) : "the PNG library failed";
+    return false;
 }
 
 } // namespace glyphkiln

@@ -14,7 +14,18 @@ namespace glyphkiln {
 /// destination).
 class Canvas {
 public:
-    /// A canvas of width × height pixels filled with `background`.
+    /// The widest and tallest picture the tools draw.
+    static const int32_t largestSide;
+    /// The most pixels of a picture: 256 MB of RGBA.
+    static constexpr int64_t largestPixels = int64_t(1) << 26;
+    /// True when a picture of width × height pixels (however computed, even
+    /// not finite) has pixels and is within `largestSide` and `largestPixels`.
+    static bool fits(double width, double height);
+    /// The limits as a message states them.
+    static std::string limits();
+
+    /// A canvas of width × height pixels filled with `background`; the size
+    /// must `fits`.
     Canvas(int32_t width, int32_t height, Color background);
 
     /// Width in pixels.
@@ -28,8 +39,9 @@ public:
     void blendRect(const Rect& rect, Color color);
     /// Blends a one-pixel outline of `rect` (its outermost pixels) in `color`.
     void outline(const Rect& rect, Color color);
-    /// Writes the picture as a PNG file; false when it could not be written.
-    bool savePng(const std::string& path) const;
+    /// Writes the picture as a PNG file; false, with `reason` saying why (the
+    /// system's reason for a failed write), when it could not be written.
+    bool savePng(const std::string& path, std::string& reason) const;
 
 private:
     PixelBuffer pixels;

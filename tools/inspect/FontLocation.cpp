@@ -1,4 +1,5 @@
 #include "FontLocation.h"
+#include "format/CharacterText.h"
 
 #include "output/PackageArchive.h"
 
@@ -22,40 +23,19 @@ bool locateFont(const std::string& modFolderOrArchive, const std::string& font, 
         return true;
     }
 
-    const PackageArchive archive(modFolderOrArchive);
-    std::error_code ignored;
-    const std::string scratch = (std::filesystem::temp_directory_path(ignored) / "glyphkiln-inspect").u8string();
-    location.extracted = TemporaryTree::create(scratch);
-    if (!location.extracted) {
-        err << "Error: Unable to make a temporary directory for \"" << modFolderOrArchive << "\"." << std::endl;
+    std::string error;
+    location.files = ArchiveFiles::open(modFolderOrArchive, error);
+    if (!location.files) {
+        err << "Error: " << error << std::endl;
         return false;
     }
-    const auto inFont = [&](const std::string& entry) {
-        for (const std::string& directory : {fonts + "/", dds + "/"})
-            if (entry.compare(0, directory.size(), directory) == 0 &&
-                entry.find('/', directory.size()) == std::string::npos)
-                return true;
-        return false;
-    };
-    if (!archive.extract(location.extracted->path(), inFont)) {
-        err << "Error: \"" << modFolderOrArchive << "\" is not a readable zip archive." << std::endl;
-        return false;
-    }
-    location.directory = location.extracted->path() + "/" + fonts;
-    location.ddsDirectory = location.extracted->path() + "/" + dds;
-    location.label = archive.describe(fonts + "/");
+    location.directory = location.files->root() + "/" + fonts;
+    location.ddsDirectory = location.files->root() + "/" + dds;
+    location.label = modFolderOrArchive + ":" + fonts + "/";
     return true;
 }
 
 namespace {
-
-std::string lowered(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return text;
-}
 
 // "fonts/<language>/<name>" of a lowered path "fonts/<language>/<name>/fontImage_<...>.dat"; empty for any other.
 std::string fontOfDataFile(const std::string& path)
@@ -95,7 +75,7 @@ std::vector<std::string> fontsIn(const std::string& modFolderOrArchive)
     }
     std::vector<std::string> found;
     for (const std::string& path : paths) {
-        const std::string font = fontOfDataFile(lowered(path));
+        const std::string font = fontOfDataFile(toLower(path));
         if (!font.empty())
             found.push_back(font);
     }
@@ -107,7 +87,7 @@ std::vector<std::string> fontsIn(const std::string& modFolderOrArchive)
 bool holdsFont(const std::string& modFolderOrArchive, const std::string& font, const std::string& language)
 {
     const std::vector<std::string> fonts = fontsIn(modFolderOrArchive);
-    return std::binary_search(fonts.begin(), fonts.end(), lowered("fonts/" + language + "/" + font));
+    return std::binary_search(fonts.begin(), fonts.end(), toLower("fonts/" + language + "/" + font));
 }
 
 void listFonts(const std::string& modFolderOrArchive, const std::string& font, const std::string& language,
@@ -115,8 +95,9 @@ void listFonts(const std::string& modFolderOrArchive, const std::string& font, c
 {
     struct stat status;
     const bool isDirectory = stat(modFolderOrArchive.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-    if (!isDirectory && !PackageArchive(modFolderOrArchive).usable()) {
-        err << "Error: \"" << modFolderOrArchive << "\" is not a readable zip archive." << std::endl;
+    std::string unreadable;
+    if (!isDirectory && !ArchiveFiles::open(modFolderOrArchive, unreadable)) {
+        err << "Error: " << unreadable << std::endl;
         return;
     }
     const std::vector<std::string> fonts = fontsIn(modFolderOrArchive);

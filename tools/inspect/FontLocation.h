@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output/TemporaryTree.h"
+#include "ArchiveFiles.h"
 
 #include <memory>
 #include <ostream>
@@ -15,14 +15,15 @@ struct FontLocation {
     std::string directory;
     std::string ddsDirectory;
     std::string label;
-    /// The files of a font read from an archive, removed with this value.
-    std::shared_ptr<TemporaryTree> extracted;
+    /// The archive the font is read from, its files copied out on demand into
+    /// a scratch folder removed with it; null for a mod folder.
+    std::shared_ptr<ArchiveFiles> files;
 };
 
 /// The font `font` of a mod folder or a .pk4 archive as the engine resolves it:
 /// fonts/<language>/<font>/ and dds/fonts/<language>/<font>/. An archive's
-/// entries are read into a temporary directory. False, after one `Error:` line
-/// on `err`, when the archive cannot be read or the font is not in it.
+/// entries are read only when the package asks for them. False, after one
+/// `Error:` line on `err`, when the archive cannot be opened.
 bool locateFont(const std::string& modFolderOrArchive, const std::string& font, const std::string& language,
                 FontLocation& location, std::ostream& err);
 

@@ -79,8 +79,17 @@ bool PackageCheck::hasPageSize(const PixelBuffer& page) const
 
 Rect recordRectangle(const GlyphRecord& record, int32_t pageWidth, int32_t pageHeight)
 {
-    return Rect{int32_t(std::lround(double(record.s) * pageWidth)), int32_t(std::lround(double(record.t) * pageHeight)),
-                record.imageWidth, record.imageHeight};
+    const auto edge = [](float coordinate, int32_t side) {
+        const double fraction = coordinate >= 0.0f ? std::min(double(coordinate), 1.0) : 0.0;
+        return int32_t(std::lround(fraction * side));
+    };
+    return Rect{edge(record.s, pageWidth), edge(record.t, pageHeight), record.imageWidth, record.imageHeight};
+}
+
+bool liesOnPage(const Rect& rect, int32_t pageWidth, int32_t pageHeight)
+{
+    return rect.width > 0 && rect.height > 0 && rect.x >= 0 && rect.y >= 0 &&
+           int64_t(rect.x) + rect.width <= pageWidth && int64_t(rect.y) + rect.height <= pageHeight;
 }
 
 namespace {
@@ -162,8 +171,12 @@ void PackageCheck::checkSize(const PackageSize& file)
         return;
     }
     if (!file.loaded) {
-        report(file, std::to_string(file.bytes) + " bytes, but the engine accepts only " +
-                         std::to_string(fontDataBytes) + "; it rejects the whole font");
+        if (file.bytes == fontDataBytes)
+            report(file, package.shown(package.directory() + "/" + file.fileName) + " " +
+                             (file.problem.empty() ? std::string("cannot be read") : file.problem));
+        else
+            report(file, std::to_string(file.bytes) + " bytes, but the engine accepts only " +
+                             std::to_string(fontDataBytes) + "; it rejects the whole font");
         return;
     }
     if (supersampleOf(file.size, file.data.glyphScale) == 0)
@@ -226,6 +239,23 @@ void PackageCheck::checkRecord(const PackageSize& file, int32_t code)
                                              std::to_string(record.imageHeight));
     if (record.glyph != 0)
         report(file, code, "glyph", std::to_string(record.glyph) + ", but the engine expects 0 in the file");
+    checkMetrics(file, code);
+}
+
+// Values no glyph of these sizes comes near: read from a damaged or hostile
+// file, they would stretch a preview or an atlas beyond any picture.
+void PackageCheck::checkMetrics(const PackageSize& file, int32_t code)
+{
+    const GlyphRecord& record = file.data.glyphs[size_t(code)];
+    const std::pair<const char*, int32_t> metrics[] = {
+        {"height", record.height},         {"top", record.top},         {"bottom", record.bottom},
+        {"pitch", record.pitch},           {"xSkip", record.xSkip},     {"imageWidth", record.imageWidth},
+        {"imageHeight", record.imageHeight}};
+    for (const auto& [field, value] : metrics)
+        if (value > largestPlausibleMetric || value < -largestPlausibleMetric)
+            report(file, code, field,
+                   std::to_string(value) + " is beyond any glyph (at most " +
+                       std::to_string(largestPlausibleMetric) + " in size)");
 }
 
 void PackageCheck::checkPageFiles(const PackageSize& file)
@@ -237,10 +267,18 @@ void PackageCheck::checkPageFiles(const PackageSize& file)
         const std::string& shaderName = file.data.glyphs[size_t(code)].shaderName;
         if (pageNameOf(shaderName).empty() || !seen.insert(shaderName).second)
             continue;
-        const std::string tga = package.pagePath(shaderName, "tga");
+        if (!FontPackage::staysInside(shaderName)) {
+            report(file, code, "shaderName",
+                   "\"" + shaderName + "\" points outside the package; its page is not opened");
+            continue;
+        }
+        const std::string tga = package.shown(package.pagePath(shaderName, "tga"));
         const PixelBuffer* page = package.page(shaderName);
         if (page == nullptr) {
-            report(file, code, "shaderName", "page file " + tga + " is missing or cannot be decoded");
+            const std::string& problem = package.pageProblem(shaderName);
+            report(file, code, "shaderName",
+                   "page file " + tga + " is missing or cannot be decoded" +
+                       (problem.empty() ? "" : ": it " + problem));
             continue;
         }
         if (!hasPageSize(*page))
@@ -262,17 +300,17 @@ void PackageCheck::checkPageFiles(const PackageSize& file)
 void PackageCheck::checkDdsPage(const PackageSize& file, int32_t code, const std::string& shaderName,
                                 const PixelBuffer* tgaPage)
 {
-    const std::string dds = package.ddsPagePath(shaderName);
-    std::FILE* probe = std::fopen(dds.c_str(), "rb");
-    if (probe == nullptr)
+    if (!package.hasDdsPage(shaderName))
         return;
-    std::fclose(probe);
+    const std::string dds = package.shown(package.ddsPagePath(shaderName));
     if (package.ddsBeside())
         ++ddsBeside;
     bool hadAlpha = false;
-    const std::unique_ptr<PixelBuffer> decoded = loadImageFile(dds, &hadAlpha);
+    std::string problem;
+    const std::unique_ptr<PixelBuffer> decoded = package.loadDdsPage(shaderName, hadAlpha, problem);
     if (!decoded) {
-        report(file, code, "shaderName", "page file " + dds + " cannot be decoded");
+        report(file, code, "shaderName",
+               "page file " + dds + " cannot be decoded" + (problem.empty() ? "" : ": it " + problem));
         return;
     }
     if (!hasPageSize(*decoded) || !hadAlpha) {
@@ -302,7 +340,7 @@ void PackageCheck::checkPixels(const PackageSize& file)
         if (page == nullptr || !hasPageSize(*page))
             continue;
         const Rect rect = recordRectangle(record, pageSize, pageSize);
-        if (rect.x < 0 || rect.y < 0 || rect.x + rect.width > pageSize || rect.y + rect.height > pageSize)
+        if (!liesOnPage(rect, pageSize, pageSize))
             continue; // already reported as coordinates outside the page
         const uint8_t* pixels = page->data();
         bool inked = false;
@@ -340,6 +378,8 @@ void PackageCheck::checkOverlaps(const PackageSize& file)
         if (!hasArea(record))
             continue;
         const Rect rect = recordRectangle(record, pageSize, pageSize);
+        if (!liesOnPage(rect, pageSize, pageSize))
+            continue; // already reported as coordinates outside the page
         auto& placed = byPage[record.shaderName];
         for (const auto& [other, otherRect] : placed) {
             if (!(rect == otherRect) && intersects(rect, otherRect)) {
@@ -386,7 +426,7 @@ void PackageCheck::print(std::ostream& out, const CodePage* codePage) const
 {
     out << "Checking " << package.label() << " as the engine loads it." << std::endl;
     for (const std::string& problem : found)
-        out << "Problem: " << problem << std::endl;
+        out << "Problem: " << escapeControlBytes(problem) << std::endl;
     for (const std::string& note : notes)
         out << "Note: " << note << std::endl;
     for (const SizeSummary& summary : sizes) {

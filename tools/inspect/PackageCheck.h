@@ -13,6 +13,11 @@
 
 namespace glyphkiln {
 
+/// The largest magnitude a glyph metric (height, top, bottom, pitch, xSkip,
+/// image size) can plausibly have in a font-data file; beyond it a value is
+/// reported, and pictures never draw with it.
+const int32_t largestPlausibleMetric = 65536;
+
 /// What the report says about one loaded size.
 struct SizeSummary {
     int32_t size = 0;              ///< point size
@@ -49,6 +54,7 @@ private:
     int32_t pageSizeOf(const PackageSize& file);
     bool hasPageSize(const PixelBuffer& page) const;
     void checkRecord(const PackageSize& file, int32_t code);
+    void checkMetrics(const PackageSize& file, int32_t code);
     void checkDirectoryName();
     void checkPageFiles(const PackageSize& file);
     void checkDdsPage(const PackageSize& file, int32_t code, const std::string& shaderName, const PixelBuffer* tgaPage);
@@ -69,7 +75,10 @@ private:
 };
 
 /// The pixel rectangle that a record's texture coordinates select on a page of
-/// the given size: left and top edges rounded to whole pixels, the record's image size.
+/// the given size: left and top edges rounded to whole pixels (coordinates
+/// outside [0, 1] taken to its nearest end), the record's image size.
 Rect recordRectangle(const GlyphRecord& record, int32_t pageWidth, int32_t pageHeight);
+/// True when `rect` has pixels and lies wholly on a page of the given size.
+bool liesOnPage(const Rect& rect, int32_t pageWidth, int32_t pageHeight);
 
 } // namespace glyphkiln

@@ -93,8 +93,8 @@ bool printRecordTable(const FontPackage& package, std::ostream& out, const CodeP
             complete = false;
             continue;
         }
-        out << file.fileName << "  glyphScale " << floatText(file.data.glyphScale) << "  name \"" << file.data.name
-            << "\"" << std::endl;
+        out << file.fileName << "  glyphScale " << floatText(file.data.glyphScale) << "  name \""
+            << escapeControlBytes(file.data.name) << "\"" << std::endl;
         out << std::setw(4) << "code" << std::setw(3) << "ch" << std::setw(7) << "height" << std::setw(5) << "top"
             << std::setw(7) << "bottom" << std::setw(6) << "pitch" << std::setw(6) << "xSkip" << std::setw(11)
             << "imageWidth" << std::setw(12) << "imageHeight" << std::setw(12) << "s" << std::setw(12) << "t"
@@ -106,7 +106,7 @@ bool printRecordTable(const FontPackage& package, std::ostream& out, const CodeP
                 << r.top << std::setw(7) << r.bottom << std::setw(6) << r.pitch << std::setw(6) << r.xSkip
                 << std::setw(11) << r.imageWidth << std::setw(12) << r.imageHeight << std::setw(12) << floatText(r.s)
                 << std::setw(12) << floatText(r.t) << std::setw(12) << floatText(r.s2) << std::setw(12)
-                << floatText(r.t2) << std::setw(6) << r.glyph << "  " << r.shaderName << std::endl;
+                << floatText(r.t2) << std::setw(6) << r.glyph << "  " << escapeControlBytes(r.shaderName) << std::endl;
         }
         out << std::endl;
     }

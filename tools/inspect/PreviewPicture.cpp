@@ -64,25 +64,40 @@ bool PreviewPicture::write(const std::string& path, std::ostream& out, std::ostr
         y = strip.textTop + std::ceil(extent.height) + 2 * margin;
         strips.push_back(strip);
     }
-    const int32_t width = options.width > 0 ? options.width : int32_t(std::ceil(widest)) + 2 * margin;
-    const int32_t height = std::max(int32_t(y) - margin, 1);
+    const double width = options.width > 0 ? options.width : std::ceil(double(widest)) + 2 * margin;
+    const double height = std::max(std::floor(double(y)) - margin, 1.0);
+    if (!Canvas::fits(width, height)) {
+        const bool finite = width < 1e15 && height < 1e15;
+        err << "Error: The preview would be "
+            << (finite ? std::to_string(int64_t(width)) + " x " + std::to_string(int64_t(height))
+                       : std::string("without a finite size"))
+            << ", beyond the largest picture of " << Canvas::limits() << "; give a smaller --scale or a shorter --text."
+            << std::endl;
+        return false;
+    }
 
-    Canvas canvas(width, height, options.background);
+    Canvas canvas(int32_t(width), int32_t(height), options.background);
     Color labelColor = options.color;
     labelColor.a = uint8_t(labelColor.a * 3 / 5);
     for (const Strip& strip : strips) {
-        if (canLabel)
-            renderer.draw(canvas, margin, strip.labelTop, labelScale, labelColor, label(strip.scale));
-        renderer.draw(canvas, margin, strip.textTop, strip.scale, options.color, options.text);
+        const bool drawn =
+            (!canLabel || renderer.draw(canvas, margin, strip.labelTop, labelScale, labelColor, label(strip.scale))) &&
+            renderer.draw(canvas, margin, strip.textTop, strip.scale, options.color, options.text);
+        if (!drawn) {
+            err << "Error: The preview's glyphs would cover more than " << TextRenderer::largestDrawnPixels
+                << " pixels; the package's metrics are beyond any font." << std::endl;
+            return false;
+        }
         out << "Preview: scale " << decimal(strip.scale) << " uses fontImage_" << renderer.sizeFor(strip.scale)
             << ".dat, useScale " << decimal(renderer.useScale(strip.scale)) << ", first baseline at y = "
             << decimal(strip.textTop + renderer.lineHeight(strip.scale)) << "." << std::endl;
     }
-    if (!canvas.savePng(path)) {
-        err << "Error: Unable to write \"" << path << "\"; give a path ending in .png." << std::endl;
+    std::string reason;
+    if (!canvas.savePng(path, reason)) {
+        err << "Error: Unable to write \"" << path << "\": " << reason << "." << std::endl;
         return false;
     }
-    out << "Wrote " << path << " (" << width << " x " << height << ")." << std::endl;
+    out << "Wrote " << path << " (" << canvas.width() << " x " << canvas.height() << ")." << std::endl;
     return true;
 }
 

@@ -26,6 +26,11 @@ bool encodePreviewText(const std::string& utf8, const CodePage* codePage, std::s
         err << "Error: The preview text is not valid UTF-8." << std::endl;
         return false;
     }
+    if (codePoints.size() > largestPreviewText) {
+        err << "Error: The preview text has " << codePoints.size() << " characters; the limit is "
+            << largestPreviewText << "." << std::endl;
+        return false;
+    }
     // Without --code-page the package holds Latin-1, whose codes are the
     // first 256 code points.
     const bool inLatin1 = codePage == nullptr;

@@ -18,13 +18,29 @@ int32_t maximumHeight(const FontData& data)
     return height;
 }
 
-// How far the deepest glyph reaches below the baseline.
-int32_t maximumDescent(const FontData& data)
+// How far the deepest glyph reaches below the baseline (in 64 bits: the
+// fields are read from a file and may be anything).
+int64_t maximumDescent(const FontData& data)
 {
-    int32_t descent = 0;
+    int64_t descent = 0;
     for (size_t code = 0; engineDrawsCode(int32_t(code)); ++code)
-        descent = std::max(descent, data.glyphs[code].imageHeight - data.glyphs[code].top);
+        descent = std::max(descent, int64_t(data.glyphs[code].imageHeight) - data.glyphs[code].top);
     return descent;
+}
+
+// The canvas columns (or rows) whose pixel centres lie in [from, to), clipped
+// to [0, count); `first` > `last` when there are none.
+void centresWithin(double from, double to, int32_t count, int32_t& first, int32_t& last)
+{
+    const double low = std::max(double(std::ceil(float(from) - 0.5f)), 0.0);
+    const double high = std::min(double(std::ceil(float(to) - 0.5f)) - 1, double(count) - 1);
+    if (!(low <= high)) {
+        first = 0;
+        last = -1;
+        return;
+    }
+    first = int32_t(low);
+    last = int32_t(high);
 }
 
 bool isColourCode(const std::string& text, size_t at)
@@ -76,8 +92,13 @@ Texel sampleBilinear(const PixelBuffer& page, double u, double v)
     const int32_t width = page.width();
     const int32_t height = page.height();
     const uint8_t* pixels = page.data();
-    const double x = u - 0.5;
-    const double y = v - 0.5;
+    // Coordinates from a damaged file may be anything; beyond the border
+    // texel they all sample the same, so they are held there.
+    const auto held = [](double coordinate, int32_t side) {
+        return coordinate >= -1.0 ? std::min(coordinate, double(side)) : -1.0;
+    };
+    const double x = held(u - 0.5, width);
+    const double y = held(v - 0.5, height);
     const int32_t x0 = int32_t(std::floor(x));
     const int32_t y0 = int32_t(std::floor(y));
     const float fx = float(x - x0);
@@ -183,7 +204,7 @@ bool TextRenderer::draw(Canvas& canvas, float left, float top, float scale, Colo
     layout(file->data, scaleUsed, text, color, [&](const GlyphRecord& record, float x, float baseline, Color tint) {
         drawGlyph(canvas, record, left + x, top + baseline, scaleUsed, tint);
     });
-    return true;
+    return drawnPixels <= largestDrawnPixels;
 }
 
 void TextRenderer::drawGlyph(Canvas& canvas, const GlyphRecord& record, float x, float baseline, float scaleUsed,
@@ -193,18 +214,23 @@ void TextRenderer::drawGlyph(Canvas& canvas, const GlyphRecord& record, float x,
     const PixelBuffer* page = package.page(record.shaderName);
     const float quadWidth = float(record.imageWidth) * scaleUsed;
     const float quadHeight = float(record.imageHeight) * scaleUsed;
-    if (page == nullptr || quadWidth <= 0 || quadHeight <= 0)
+    if (page == nullptr || !(quadWidth > 0) || !(quadHeight > 0) || drawnPixels > largestDrawnPixels)
         return;
     const float quadTop = baseline - float(record.top) * scaleUsed;
     const double pageWidth = page->width();
     const double pageHeight = page->height();
     const float tint[4] = {color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f};
 
-    // Rasterise like a GPU: every pixel whose centre lies inside the quad.
-    const int32_t firstColumn = int32_t(std::ceil(x - 0.5f));
-    const int32_t lastColumn = int32_t(std::ceil(x + quadWidth - 0.5f)) - 1;
-    const int32_t firstRow = int32_t(std::ceil(quadTop - 0.5f));
-    const int32_t lastRow = int32_t(std::ceil(quadTop + quadHeight - 0.5f)) - 1;
+    // Rasterise like a GPU: every pixel whose centre lies inside the quad;
+    // only those on the canvas are visited.
+    int32_t firstColumn, lastColumn, firstRow, lastRow;
+    centresWithin(double(x), double(x + quadWidth), canvas.width(), firstColumn, lastColumn);
+    centresWithin(double(quadTop), double(quadTop + quadHeight), canvas.height(), firstRow, lastRow);
+    if (firstColumn > lastColumn || firstRow > lastRow)
+        return;
+    drawnPixels += int64_t(lastColumn - firstColumn + 1) * int64_t(lastRow - firstRow + 1);
+    if (drawnPixels > largestDrawnPixels)
+        return;
     for (int32_t row = firstRow; row <= lastRow; ++row) {
         const double across = (row + 0.5 - quadTop) / quadHeight;
         const double v = (double(record.t) + across * (double(record.t2) - double(record.t))) * pageHeight;

@@ -44,9 +44,15 @@ public:
     /// Draws `text` at `scale` in `color`, which the escapes ^1 to ^9 switch to
     /// the engine's table colours and ^0 back, with its block's top-left corner at
     /// (left, top): the first baseline lies the maximum height × useScale below
-    /// `top`, and each "\n" moves down by as much again. False when the file
-    /// for this scale is not loaded.
+    /// `top`, and each "\n" moves down by as much again. Only the parts of
+    /// glyphs on the canvas are drawn. False when the file for this scale is
+    /// not loaded or the glyphs drawn by this renderer so far would cover more
+    /// than `largestDrawnPixels` canvas pixels (the rest is left out).
     bool draw(Canvas& canvas, float left, float top, float scale, Color color, const std::string& text);
+
+    /// The most canvas pixels one renderer draws glyphs over, overlaps counted
+    /// each time: however glyphs are sized and overlap, drawing stays bounded.
+    static constexpr int64_t largestDrawnPixels = Canvas::largestPixels * 4;
 
 private:
     // Walks the text as the engine does, calling `glyph` for each drawn code
@@ -59,6 +65,7 @@ private:
     FontPackage& package;
     float smallLimit;
     float mediumLimit;
+    int64_t drawnPixels = 0;
 };
 
 } // namespace glyphkiln

@@ -13,6 +13,7 @@
 #include "output/Platform.h"
 
 #include <CLI/CLI.hpp>
+#include <csignal>
 #include <filesystem>
 #include <iostream>
 
@@ -66,6 +67,12 @@ const CLI::Validator colorValidator(
 int main(int argc, char** argv)
 {
     glyphkiln::platform::useUtf8Console();
+    // A file size limit or a closed output pipe makes a write fail and take
+    // the error path, which names the reason, rather than ending the process.
+#ifndef _WIN32
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     CLI::App app{"Checks a Doom 3 font package as the engine loads it, dumps its records, and previews text as the "
                  "engine's GUI renderer draws it.\nWith no output option the package is checked. Exit status: 0 when "
                  "nothing is wrong, 1 when problems were found, 2 for usage errors.",
@@ -126,7 +133,8 @@ int main(int argc, char** argv)
         ->check(CLI::Range(0.01f, 100.0f));
     app.add_option("--color", colorText, "Text colour, RRGGBB[AA]")->capture_default_str()->check(colorValidator);
     app.add_option("--background", backgroundText, "Background colour, RRGGBB[AA]")->capture_default_str()->check(colorValidator);
-    app.add_option("--width", width, "Preview width in pixels (default: fit the text)")->check(CLI::Range(1, 20000));
+    app.add_option("--width", width, "Preview width in pixels (default: fit the text)")
+        ->check(CLI::Range(1, glyphkiln::Canvas::largestSide));
     CLI::Option* smallLimitOption =
         app.add_option("--small-limit", smallLimit, "Largest scale drawn with the 12 file (default: 0.3, tdm 0.15)")
             ->check(CLI::Range(0.0f, 100.0f));
@@ -191,7 +199,7 @@ int main(int argc, char** argv)
         return exitProblems;
 
     glyphkiln::startImageLibrary();
-    glyphkiln::FontPackage package(location.directory, location.ddsDirectory, location.label);
+    glyphkiln::FontPackage package(location.directory, location.ddsDirectory, location.label, location.files);
     const bool anyOutput = dump || json || !previewPath.empty() || !atlasPath.empty();
     bool fine = true;
     if (check || !anyOutput) {

@@ -1,6 +1,9 @@
-// libFuzzer entry points: every input is a font file taken through the whole
-// conversion (see FontInput.h) in a scratch directory of its own.
+// libFuzzer entry points for one input kind, chosen when the target is built
+// (GLYPHKILN_FUZZ_INPUT): a font taken through the whole conversion
+// (FontInput.h) or a file for one of the readers (ReaderInput.h), each run in
+// a scratch directory of its own.
 #include "FontInput.h"
+#include "ReaderInput.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -35,6 +38,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    glyphkiln::fuzz::convertFontInput(scratch, data, size);
+    glyphkiln::fuzz::GLYPHKILN_FUZZ_INPUT(scratch, data, size);
     return 0;
 }
