@@ -167,7 +167,7 @@ bool FontConverter::checkTextureFormats()
         if (!canWriteImageFormat(format)) {
             err << "Error: Unable to write texture pages in the format \"" << format << "\"." << std::endl;
             if (!startImageLibrary())
-                err << "Note: formats other than tga and dds need the image library (DevIL), which this system "
+                err << "Note: formats other than tga, dds and png need the image library (DevIL), which this system "
                        "lacks (the Windows programs have none)."
                     << std::endl;
             return false;

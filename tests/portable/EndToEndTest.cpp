@@ -127,8 +127,8 @@ TEST(EndToEndTest, TheProgramsPrintTheirHelp)
     }
 }
 
-// The Windows programs write tga and dds pages; the image library behind the
-// other formats has no Windows build, which one error line and a note say
+// The Windows programs write tga, dds and png pages (png in the recorded
+// digests); the image library behind the other formats has no Windows build, which one error line and a note say
 // before anything is written.
 TEST(EndToEndTest, OtherFormatsAreRefusedOnWindows)
 {
@@ -138,7 +138,7 @@ TEST(EndToEndTest, OtherFormatsAreRefusedOnWindows)
     const portable::ProcessResult result = convert({dejaVuSans, "-size", "12", "-textureFormat", "jpg"}, work.path());
     EXPECT_EQ(result.exitCode, -1);
     EXPECT_NE(result.err.find("Error: Unable to write texture pages in the format \"jpg\".\n"
-                              "Note: formats other than tga and dds need the image library"),
+                              "Note: formats other than tga, dds and png need the image library"),
               std::string::npos)
         << result.err;
     EXPECT_TRUE(packageBelow(work.path()).empty());
@@ -180,6 +180,25 @@ TEST(EndToEndTest, ArchiveHoldsThePackage)
         expected[(path.size() > 4 && path.substr(path.size() - 4) == ".dds" ? "dds/fonts/english/" : "fonts/english/") + path] = bytes;
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(archiveEntries(work / "Моды/zz fonts.pk4"), expected);
+}
+
+// The inspector reads a font from an archive through a temporary folder of its
+// own (TMPDIR on Linux, TMP on Windows), which is gone when it ends.
+TEST(EndToEndTest, TheInspectorReadsAnArchiveAndLeavesNoTemporaryFolder)
+{
+    portable::ScratchDirectory work;
+    const std::string temporary = work / "temporary";
+    ASSERT_TRUE(portable::makeDirectories(temporary));
+    const portable::ProcessResult converted = convert({dejaVuSans, "-pk4", "zz fonts.pk4"}, work.path());
+    ASSERT_EQ(converted.exitCode, 0) << converted.err;
+    const portable::ProcessResult result =
+        portable::runProcess(fontsRoot + GLYPHKILN_INSPECT_BINARY, {"zz fonts.pk4", "--font", "dejavu_sans", "--dump"},
+                             work.path(), {{"TMPDIR", temporary}, {"TMP", temporary}, {"TEMP", temporary}});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    for (const char* size : {"fontImage_12.dat  glyphScale 4", "fontImage_24.dat  glyphScale 2",
+                             "fontImage_48.dat  glyphScale 1"})
+        EXPECT_NE(result.out.find(size), std::string::npos) << size;
+    EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::u8path(temporary)));
 }
 
 // A second run under the same name replaces the first package whole.

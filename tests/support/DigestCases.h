@@ -25,6 +25,7 @@ inline std::vector<DigestCase> digestCases(const std::string& root, const std::s
         {"large", dejaVuSans, {"-size", "96", "-size", "192"}},
         {"type1", root + "/usr/share/fonts/type1/urw-base35/NimbusSans-Regular.t1", {}},
         {"formats", dejaVuSans, {"-size", "24", "-textureFormat", "tga", "-textureFormat", "dds"}},
+        {"png", dejaVuSans, {"-size", "12", "-textureFormat", "png"}},
         {"none", dejaVuSans, {"-size", "30", "-xOffsetFix", "none"}},
         {"glyph", root + "/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf", {"-size", "20", "-xOffsetFix", "glyph"}},
         {"pcf", root + "/usr/share/fonts/X11/misc/6x13-ISO8859-1.pcf.gz", {"-size", "13"}},
