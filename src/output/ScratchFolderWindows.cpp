@@ -48,7 +48,11 @@ std::unique_ptr<ScratchFolder> ScratchFolder::create(const std::string& prefix)
     }
     std::string path = platform::temporaryDirectory() + "/" + prefix + ".XXXXXX";
     if (!platform::createUniqueDirectory(path)) {
-        errno = EACCES;
+        // errno as a failed mkdtemp would leave it, for the caller's message.
+        const DWORD error = GetLastError();
+        errno = error == ERROR_PATH_NOT_FOUND || error == ERROR_FILE_NOT_FOUND ? ENOENT
+                : error == ERROR_ACCESS_DENIED                                ? EACCES
+                                                                              : EIO;
         return nullptr;
     }
     livePath = path;
