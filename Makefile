@@ -111,7 +111,7 @@ windows:
 test-windows: windows
 	nice cmake --build $(WINDOWS_DIR) -j $(JOBS)
 	mkdir -p build-windows/wine
-	$(WINE_ENV) /usr/lib/wine/wineserver -p >/dev/null 2>&1 </dev/null
+	$(WINE_ENV) /usr/lib/wine/wineserver -p >/dev/null 2>&1 </dev/null || true # one may run already
 	$(WINE_ENV) /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1 </dev/null
 	cd $(WINDOWS_DIR) && $(WINE_ENV) ctest --output-on-failure -j $(JOBS); \
 		status=$$?; $(WINE_ENV) /usr/lib/wine/wineserver -k; exit $$status
