@@ -31,7 +31,13 @@ FUZZ_SEEDS = /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf \
 	/usr/share/fonts/X11/misc/6x13-ISO8859-1.pcf.gz \
 	/usr/share/fonts/X11/misc/micro.pcf.gz
 
-.PHONY: setup configure build tools test test-sanitize fuzz demo install uninstall clean
+# The Windows programs, cross-built with mingw-w64 against FreeType, zlib and
+# libzip built from Debian's sources (scripts/build-windows-deps), packed into
+# dist/; their end-to-end tests run under Wine.
+WINDOWS_DIR ?= build-windows/build
+WINE_ENV = WINEDEBUG=-all WINEPREFIX=$(CURDIR)/build-windows/wine WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=
+
+.PHONY: setup configure build tools test test-sanitize fuzz demo install uninstall clean windows test-windows
 
 setup:
 	@bash scripts/setup
@@ -92,6 +98,24 @@ fuzz:
 		done; \
 		rm -rf tmp; exit $$status
 
+windows:
+	@bash scripts/setup --windows
+	nice bash scripts/build-windows-deps
+	cmake -S . -B $(WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release
+	nice cmake --build $(WINDOWS_DIR) -j $(JOBS) --target glyphkiln glyphkiln-inspect glyphkiln-edit
+	bash scripts/package-windows $(WINDOWS_DIR)
+
+# The portable end-to-end tests of the Windows programs, under Wine: headless,
+# in a Wine prefix of the build's own, with one wineserver for the whole run
+# (without it each test waits seconds for Wine's server to exit).
+test-windows: windows
+	nice cmake --build $(WINDOWS_DIR) -j $(JOBS)
+	mkdir -p build-windows/wine
+	$(WINE_ENV) /usr/lib/wine/wineserver -p >/dev/null 2>&1 </dev/null || true # one may run already
+	$(WINE_ENV) /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1 </dev/null
+	cd $(WINDOWS_DIR) && $(WINE_ENV) ctest --output-on-failure -j $(JOBS); \
+		status=$$?; $(WINE_ENV) /usr/lib/wine/wineserver -k; exit $$status
+
 demo: tools
 	mkdir -p demo
 	$(BUILD_DIR)/glyphkiln $(DEMO_FONT) -modDir demo/base -textureFormat tga -textureFormat dds
@@ -103,4 +127,4 @@ demo: tools
 	$(BUILD_DIR)/glyphkiln-inspect demo/base --font dejavu_sans --engine bfg
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) demo
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) build-windows dist demo

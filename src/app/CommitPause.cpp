@@ -2,10 +2,10 @@
 
 #include "StopSignals.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
-#include <unistd.h>
+#include <thread>
 
 namespace glyphkiln {
 
@@ -20,9 +20,15 @@ void pauseBeforeCommit()
     if (file == nullptr)
         return;
     std::fclose(file);
-    const timespec step = {0, 2000000};
-    while (access(marker, F_OK) == 0 && StopSignals::received() == 0)
-        nanosleep(&step, nullptr);
+    for (;;) {
+        file = std::fopen(marker, "r");
+        if (file == nullptr || StopSignals::received() != 0)
+            break;
+        std::fclose(file);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (file != nullptr)
+        std::fclose(file);
 }
 
 } // namespace glyphkiln

@@ -8,6 +8,7 @@
 #include "../format/FontDataLayout.h"
 #include "../output/FileWrite.h"
 #include "../output/ImageFile.h"
+#include "../output/ImageLibrary.h"
 #include "BfgExport.h"
 #include "CommitPause.h"
 #include "StopSignals.h"
@@ -197,6 +198,10 @@ bool FontConverter::checkTextureFormats()
             continue;
         if (!canWriteImageFormat(format)) {
             err << "Error: Unable to write texture pages in the format \"" << format << "\"." << std::endl;
+            if (!startImageLibrary())
+                err << "Note: formats other than tga, dds and png need the image library (DevIL), which this system "
+                       "lacks (the Windows programs have none)."
+                    << std::endl;
             return false;
         }
     }

@@ -1,5 +1,6 @@
 #include "FontConverter.h"
 #include "StopSignals.h"
+#include "../output/Platform.h"
 
 #include <iostream>
 #include <new>
@@ -23,6 +24,7 @@ void releaseReserve()
 int main(int argc, char** argv)
 {
     glyphkiln::StopSignals::install();
+    glyphkiln::platform::useUtf8Console();
     reserve = new (std::nothrow) char[64 * 1024];
     std::set_new_handler(releaseReserve);
     bool succeeded = false;

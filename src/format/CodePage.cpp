@@ -1,82 +1,52 @@
 #include "CodePage.h"
 
 #include "CharacterMap.h"
-#include "LittleEndian.h"
+#include "CodePageTables.h"
 
-#include <cerrno>
-
-#include <iconv.h>
+#include <algorithm>
+#include <cstring>
 
 namespace glyphkiln {
 
 namespace {
 
-// An iconv conversion descriptor from one encoding to UTF-32LE, closed on destruction.
-class Converter {
-public:
-    explicit Converter(const std::string& from) : descriptor(iconv_open("UTF-32LE", from.c_str())) {}
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-    ~Converter()
-    {
-        if (opened())
-            iconv_close(descriptor);
+// The name as iconv looks it up: in upper case, without characters other than
+// letters, digits and "_-.,:/".
+std::string lookupName(const std::string& name)
+{
+    std::string key;
+    for (const char c : name) {
+        if (c >= 'a' && c <= 'z')
+            key += char(c - 'a' + 'A');
+        else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || std::strchr("_-.,:/", c) != nullptr)
+            key += c;
     }
+    return key;
+}
 
-    bool opened() const { return descriptor != invalid(); }
-
-    // Converts one byte on its own, from the initial shift state. Returns the
-    // number of code points it made (stored in `codePoint` when there is one),
-    // 0 for a byte the encoding leaves undefined, and -1 for a byte that does
-    // not stand alone: the start of a longer sequence, a shift sequence, or a
-    // byte that yields several characters.
-    int convert(uint8_t byte, uint32_t& codePoint)
-    {
-        iconv(descriptor, nullptr, nullptr, nullptr, nullptr);
-        char input[1] = {char(byte)};
-        char* in = input;
-        size_t inLeft = sizeof input;
-        // Room for several code points, so that a byte making more than one is
-        // seen rather than cut off.
-        char output[64];
-        char* out = output;
-        size_t outLeft = sizeof output;
-        if (iconv(descriptor, &in, &inLeft, &out, &outLeft) == size_t(-1))
-            return errno == EILSEQ ? 0 : -1;
-        // Some decoders hold a character back to combine it with what follows.
-        if (iconv(descriptor, nullptr, nullptr, &out, &outLeft) == size_t(-1))
-            return -1;
-        if (sizeof output - outLeft != 4)
-            return -1;
-        codePoint = readLittleEndian32(reinterpret_cast<const uint8_t*>(output));
-        return 1;
-    }
-
-private:
-    static iconv_t invalid() { return reinterpret_cast<iconv_t>(-1); }
-
-    iconv_t descriptor;
-};
+const uint32_t* findTable(const std::string& name)
+{
+    const std::string key = lookupName(name);
+    const CodePageName* end = codePageNames + codePageNameCount;
+    const CodePageName* found = std::lower_bound(codePageNames, end, key, [](const CodePageName& entry, const std::string& k) {
+        return std::strcmp(entry.name, k.c_str()) < 0;
+    });
+    if (found == end || key != found->name)
+        return nullptr;
+    return codePageTables[found->table];
+}
 
 } // namespace
 
 std::unique_ptr<CodePage> CodePage::open(const std::string& name)
 {
-    // iconv reads an empty name as the locale's encoding, which nobody asked for.
-    if (name.empty())
-        return nullptr;
-    Converter converter(name);
-    if (!converter.opened())
+    // An empty name would be the locale's encoding to iconv, which nobody asked for.
+    const uint32_t* table = name.empty() ? nullptr : findTable(name);
+    if (table == nullptr)
         return nullptr;
     std::unique_ptr<CodePage> codePage(new CodePage());
     codePage->name = name;
-    for (int32_t code = 0; code < 256; ++code) {
-        uint32_t codePoint = undefined;
-        const int made = converter.convert(uint8_t(code), codePoint);
-        if (made < 0)
-            return nullptr;
-        codePage->codePoints[size_t(code)] = made == 1 ? codePoint : undefined;
-    }
+    std::copy(table, table + 256, codePage->codePoints.begin());
     return codePage;
 }
 

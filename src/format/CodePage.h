@@ -10,7 +10,8 @@ namespace glyphkiln {
 class CharacterMap;
 
 /// The Unicode code points of the 256 character codes of a single-byte code
-/// page, as the C library's iconv converts them.
+/// page, as glibc's iconv converts them (from tables generated from it, so
+/// that every platform gives the same codes).
 class CodePage {
 public:
     /// What `codePoint` answers for a code that the code page leaves undefined.
@@ -19,8 +20,8 @@ public:
     /// codes of a package made without a code page.
     static constexpr const char* latin1Name = "ISO-8859-1";
 
-    /// Builds the table of the code page that iconv knows as `name`; null when
-    /// iconv does not know it or it is not a single-byte encoding.
+    /// The table of the code page that iconv knows as `name` (in any case);
+    /// null when iconv does not know it or it is not a single-byte encoding.
     static std::unique_ptr<CodePage> open(const std::string& name);
 
     /// The code point of a character code 0 to 255, or `undefined`.

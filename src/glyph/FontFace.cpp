@@ -1,5 +1,7 @@
 #include "FontFace.h"
 
+#include "../format/PathName.h"
+
 #include "../format/CharacterText.h"
 #include "RenderedGlyph.h"
 #include "../format/EngineNames.h"
@@ -14,7 +16,7 @@ namespace {
 
 std::string baseNameWithoutExtension(const std::string& path)
 {
-    const size_t slash = path.find_last_of('/');
+    const size_t slash = path.find_last_of(pathSeparators);
     std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
     const size_t dot = base.find_last_of('.');
     if (dot != std::string::npos && dot > 0)

@@ -3,14 +3,14 @@
 #include "DirectoryListing.h"
 #include "PackageArchive.h"
 #include "PackageTransaction.h"
+#include "Platform.h"
 #include "StopSignalHold.h"
+#include "../format/PathName.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace glyphkiln {
 
@@ -20,20 +20,20 @@ namespace {
 // shows when the first file in it cannot be written.
 void makeDirectories(const std::string& path)
 {
-    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
-        mkdir(path.substr(0, slash).c_str(), 0777);
-    mkdir(path.c_str(), 0777);
+    for (size_t slash = path.find_first_of(pathSeparators, 1); slash != std::string::npos;
+         slash = path.find_first_of(pathSeparators, slash + 1))
+        platform::makeDirectory(path.substr(0, slash));
+    platform::makeDirectory(path);
 }
 
 bool isSymbolicLink(const std::string& path)
 {
-    struct stat info;
-    return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+    return platform::pathType(path) == platform::PathType::link;
 }
 
 std::string directoryOf(const std::string& path)
 {
-    const size_t slash = path.find_last_of('/');
+    const size_t slash = path.find_last_of(pathSeparators);
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
@@ -281,9 +281,8 @@ std::vector<std::string> Destination::stalePaths(const std::vector<StagedFile*>&
         written.push_back(file->finalPath());
     std::sort(written.begin(), written.end());
     const auto notStale = [&](const std::string& path) {
-        struct stat status;
         return std::binary_search(written.begin(), written.end(), std::string_view(path)) ||
-               lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode);
+               platform::pathType(path) != platform::PathType::file;
     };
     stale.erase(std::remove_if(stale.begin(), stale.end(), notStale), stale.end());
     return stale;
@@ -314,19 +313,18 @@ bool Destination::commitToArchive(const std::vector<StagedFile*>& files,
         return false;
     };
     const std::string copy = root + "archive.pk4";
-    std::error_code error;
-    if (link(archivePath.c_str(), copy.c_str()) != 0) {
-        if (errno != ENOENT && !std::filesystem::copy_file(archivePath, copy, error))
+    if (!platform::linkFile(archivePath, copy)) {
+        if (errno != ENOENT && !platform::copyFile(archivePath, copy))
             return false;
         errno = 0;
     }
-    bool written = PackageArchive(copy).replace(entries, staleEntry) && std::rename(copy.c_str(), archivePath.c_str()) == 0;
+    bool written = PackageArchive(copy).replace(entries, staleEntry) && platform::replaceFile(copy, archivePath);
     // The reason a write failed stays for the caller's message, whatever the
     // clean-up below leaves in errno.
     const int reason = errno;
-    std::remove(copy.c_str());
+    platform::removeFile(copy);
     for (const PackageArchive::Entry& entry : entries)
-        std::remove(entry.sourcePath.c_str());
+        platform::removeFile(entry.sourcePath);
     if (written)
         failed.clear();
     errno = reason;

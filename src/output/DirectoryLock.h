@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,8 @@ namespace glyphkiln {
 /// Advisory locks on output directories, one run at a time in each: an
 /// exclusive flock on a descriptor of the directory itself, held until the
 /// object is destroyed. No file is made for it, so none is left in a package.
+/// On Windows, which cannot lock a folder's handle, the lock is a lock file
+/// that the system deletes when the process ends (DirectoryLockWindows.cpp).
 class DirectoryLock {
 public:
     /// What `tryLock` found.
@@ -35,7 +38,7 @@ private:
     struct Held {
         unsigned long long device;
         unsigned long long inode;
-        int descriptor;
+        intptr_t descriptor; ///< a file descriptor, or a handle on Windows
     };
 
     State lock(const std::string& directory, bool wait);

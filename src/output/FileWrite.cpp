@@ -8,6 +8,31 @@
 
 namespace glyphkiln {
 
+namespace {
+
+#ifdef _WIN32
+// Windows has no gathered write: the first piece that is not empty, a short
+// write to the loop below. The descriptor is binary, so no byte is translated.
+const size_t piecesPerCall = INT_MAX;
+
+long gatheredWrite(int descriptor, const iovec* pieces, int count)
+{
+    for (int i = 0; i < count; ++i)
+        if (pieces[i].iov_len > 0)
+            return write(descriptor, pieces[i].iov_base, unsigned(std::min(pieces[i].iov_len, size_t(1) << 30)));
+    return 0;
+}
+#else
+const size_t piecesPerCall = IOV_MAX;
+
+long gatheredWrite(int descriptor, const iovec* pieces, int count)
+{
+    return long(writev(descriptor, pieces, count));
+}
+#endif
+
+} // namespace
+
 bool standardErrorIsTerminal()
 {
     return isatty(STDERR_FILENO) == 1;
@@ -22,8 +47,8 @@ bool writePieces(int descriptor, iovec* pieces, size_t count)
 {
     size_t first = 0;
     while (first < count) {
-        const int batch = int(std::min(count - first, size_t(IOV_MAX)));
-        const ssize_t written = writev(descriptor, &pieces[first], batch);
+        const int batch = int(std::min(count - first, piecesPerCall));
+        const long written = gatheredWrite(descriptor, &pieces[first], batch);
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)

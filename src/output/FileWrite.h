@@ -2,8 +2,17 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <sys/uio.h>
 #include <vector>
+
+#ifdef _WIN32
+// The system's description of one piece of a gathered write, as POSIX names it.
+struct iovec {
+    void* iov_base;
+    size_t iov_len;
+};
+#else
+#include <sys/uio.h>
+#endif
 
 namespace glyphkiln {
 

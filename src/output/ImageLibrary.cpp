@@ -1,8 +1,9 @@
 #include "ImageLibrary.h"
 
+#include "Platform.h"
+
 #include <IL/il.h>
 #include <IL/ilu.h>
-#include <dlfcn.h>
 
 // The tool calls the image library through the functions below, which carry
 // the library's own names and signatures: each finds the real function on its
@@ -18,11 +19,11 @@ const char* const utilityLibrary = "libILU.so.1";
 
 void* loadLibrary()
 {
-    void* handle = dlopen(utilityLibrary, RTLD_NOW | RTLD_LOCAL);
+    void* handle = platform::openSharedLibrary(utilityLibrary);
     if (handle == nullptr)
         return nullptr;
-    auto init = reinterpret_cast<decltype(&::ilInit)>(dlsym(handle, "ilInit"));
-    auto setInteger = reinterpret_cast<decltype(&::ilSetInteger)>(dlsym(handle, "ilSetInteger"));
+    auto init = reinterpret_cast<decltype(&::ilInit)>(platform::sharedLibrarySymbol(handle, "ilInit"));
+    auto setInteger = reinterpret_cast<decltype(&::ilSetInteger)>(platform::sharedLibrarySymbol(handle, "ilSetInteger"));
     if (init == nullptr || setInteger == nullptr)
         return nullptr;
     init();
@@ -43,7 +44,7 @@ template <typename Function>
 Function findFunction(const char* symbol)
 {
     void* handle = library();
-    return handle == nullptr ? nullptr : reinterpret_cast<Function>(dlsym(handle, symbol));
+    return handle == nullptr ? nullptr : reinterpret_cast<Function>(platform::sharedLibrarySymbol(handle, symbol));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "PackageArchive.h"
 #include "../format/CharacterText.h"
 
+#include "Platform.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -9,7 +11,6 @@
 #include <set>
 #include <sys/stat.h>
 #include <utility>
-#include <dlfcn.h>
 #include <type_traits>
 #include <zip.h>
 
@@ -18,7 +19,8 @@ namespace glyphkiln {
 namespace {
 
 // libzip is loaded when an archive is first used, so runs that write no
-// archive never load it and the libraries it brings (compression, crypto).
+// archive never load it and the libraries it brings (compression, crypto). On
+// Windows it is linked in and its functions are found by name all the same.
 struct Libzip {
     decltype(&::zip_close) zip_close = nullptr;
     decltype(&::zip_delete) zip_delete = nullptr;
@@ -39,12 +41,12 @@ struct Libzip {
 
 const Libzip* loadLibzip()
 {
-    void* handle = dlopen("libzip.so.4", RTLD_NOW | RTLD_LOCAL);
+    void* handle = platform::openSharedLibrary("libzip.so.4");
     if (handle == nullptr)
         return nullptr;
     auto* functions = new Libzip;
     const auto find = [handle](auto& function, const char* symbol) {
-        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, symbol));
+        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(platform::sharedLibrarySymbol(handle, symbol));
         return function != nullptr;
     };
     const bool complete = true
@@ -243,9 +245,10 @@ bool PackageArchive::extract(const std::string& directory,
         if (key.empty() || key.back() == '/' || key[0] == '/' || padded.find("/../") != std::string::npos ||
             !wanted(key))
             continue;
-        const std::filesystem::path target = std::filesystem::path(directory) / name;
-        std::error_code ignored;
-        std::filesystem::create_directories(target.parent_path(), ignored);
+        const std::string target = directory + "/" + name;
+        for (size_t slash = target.find('/', directory.size() + 1); slash != std::string::npos;
+             slash = target.find('/', slash + 1))
+            platform::makeDirectory(target.substr(0, slash));
         zip_file_t* entry = libzip()->zip_fopen_index(handle.archive, zip_uint64_t(index), 0);
         std::FILE* out = std::fopen(target.c_str(), "wb");
         bool written = entry != nullptr && out != nullptr;

@@ -1,12 +1,12 @@
 #include "PackageTransaction.h"
 
+#include "Platform.h"
 #include "StopSignalHold.h"
+#include "../format/PathName.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace glyphkiln {
 
@@ -14,7 +14,7 @@ namespace {
 
 std::string_view directoryOf(const std::string& path)
 {
-    const size_t slash = path.find_last_of('/');
+    const size_t slash = path.find_last_of(pathSeparators);
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : std::string_view(path).substr(0, slash);
@@ -79,16 +79,16 @@ bool PackageTransaction::check(Step& step)
 {
     if (step.file != nullptr && (!step.file->finish() || step.file->temporaryPath().empty()))
         return false;
-    struct stat info;
-    if (lstat(step.path().c_str(), &info) == 0) {
+    const platform::PathType type = platform::pathType(step.path());
+    if (type == platform::PathType::failed)
+        return false;
+    if (type != platform::PathType::missing) {
         // errno then tells the caller why, as for a failed call.
-        if (!S_ISREG(info.st_mode)) {
-            errno = S_ISDIR(info.st_mode) ? EISDIR : EEXIST;
+        if (type != platform::PathType::file) {
+            errno = type == platform::PathType::directory ? EISDIR : EEXIST;
             return false;
         }
         step.existed = true;
-    } else if (errno != ENOENT) {
-        return false;
     } else {
         // A path that is not there yet is no failure to report later.
         errno = 0;
@@ -103,7 +103,7 @@ bool PackageTransaction::writable(std::string_view directory)
     if (std::find(writableDirectories.begin(), writableDirectories.end(), directory) != writableDirectories.end())
         return true;
     std::string path(directory);
-    if (access(path.c_str(), W_OK | X_OK) != 0)
+    if (!platform::directoryWritable(path))
         return false;
     writableDirectories.push_back(std::move(path));
     return true;
@@ -119,7 +119,7 @@ bool PackageTransaction::keepEarlier(Step& step)
     if (step.kept.empty())
         return false;
     if (step.file == nullptr && !step.movedAside) {
-        if (std::remove(step.path().c_str()) != 0)
+        if (!platform::removeFile(step.path()))
             return false;
         step.movedAside = true;
     }
@@ -148,10 +148,10 @@ void PackageTransaction::rollBack()
     for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
         const bool replaced = step->file != nullptr && step->done;
         if (!step->kept.empty() && (replaced || step->movedAside)) {
-            std::rename(step->kept.c_str(), step->path().c_str());
+            platform::replaceFile(step->kept, step->path());
             step->kept.clear();
         } else if (replaced) {
-            std::remove(step->path().c_str());
+            platform::removeFile(step->path());
         }
         if (step->file != nullptr && !step->done)
             step->file->discard();
@@ -166,7 +166,7 @@ void PackageTransaction::removeKept()
 {
     for (Step& step : steps) {
         if (!step.kept.empty())
-            std::remove(step.kept.c_str());
+            platform::removeFile(step.kept);
         step.kept.clear();
     }
 }

@@ -10,7 +10,10 @@ namespace glyphkiln {
 /// it when the value goes, and also when SIGINT, SIGTERM, SIGHUP, SIGQUIT or
 /// SIGABRT ends the process: the handler removes it with async-signal-safe
 /// calls only, then passes the signal on to whatever handled it before (by
-/// default, ending the process by it). One folder at a time per process.
+/// default, ending the process by it). On Windows the folder is in the
+/// system's temporary folder (TMP or TEMP) and goes likewise on Ctrl-C,
+/// Ctrl-Break and closing the console (ScratchFolderWindows.cpp). One folder
+/// at a time per process.
 class ScratchFolder {
 public:
     /// Creates "<temporary directory>/<prefix>.XXXXXX"; null, with errno set,

@@ -1,12 +1,12 @@
 #include "StagedFile.h"
 
 #include "DirectoryListing.h"
+#include "Platform.h"
+#include "../format/PathName.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -15,19 +15,7 @@ namespace glyphkiln {
 
 namespace {
 
-// mkstemp creates files readable by the owner only; the final files get the
-// permissions an ordinary new file would get under the process's umask.
-mode_t newFileMode()
-{
-    static const mode_t mode = [] {
-        mode_t mask = umask(0);
-        umask(mask);
-        return mode_t(0666 & ~mask);
-    }();
-    return mode;
-}
-
-// The random part that mkstemp puts in place of "XXXXXX".
+// The random part that takes the place of "XXXXXX".
 const size_t randomLength = 6;
 
 // What sets the tool's temporary names apart from anybody else's files.
@@ -39,7 +27,7 @@ const std::string marker = ".glyphkiln-";
 // built in one piece: every page of a size gets one.
 std::string temporaryTemplate(const std::string& finalPath)
 {
-    const size_t slash = finalPath.find_last_of('/');
+    const size_t slash = finalPath.find_last_of(pathSeparators);
     const size_t base = slash == std::string::npos ? 0 : slash + 1;
     std::string name;
     name.reserve(finalPath.size() + 1 + marker.size() + randomLength);
@@ -58,7 +46,7 @@ namespace {
 int createTemporary(const std::string& finalPath, std::string& name)
 {
     name = temporaryTemplate(finalPath);
-    const int descriptor = mkstemp(name.data());
+    const int descriptor = platform::createUniqueFile(name);
     if (descriptor < 0)
         name.clear();
     return descriptor;
@@ -121,8 +109,7 @@ bool StagedFile::create()
     if (handle < 0)
         return false;
     committed = false;
-    failed = fchmod(handle, newFileMode()) != 0;
-    return !failed;
+    return true;
 }
 
 std::FILE* StagedFile::stream()
@@ -163,7 +150,7 @@ bool StagedFile::commit()
 {
     if (!finish())
         return false;
-    if (std::rename(temporary.c_str(), target.c_str()) != 0)
+    if (!platform::replaceFile(temporary, target))
         return false;
     committed = true;
     temporary.clear();
@@ -186,7 +173,7 @@ void StagedFile::discard()
     failed = false;
 }
 
-// A new name is taken with mkstemp and freed again just before the link, which
+// A new name is taken and freed again just before the link, which
 // then fails only if another process took the name in that moment; a few tries
 // get past that.
 std::string keepAside(const std::string& path, bool& moved)
@@ -197,7 +184,7 @@ std::string keepAside(const std::string& path, bool& moved)
         if (kept.empty())
             return "";
         std::remove(kept.c_str());
-        if (link(path.c_str(), kept.c_str()) == 0)
+        if (platform::linkFile(path, kept))
             return kept;
         if (errno != EEXIST)
             break;
@@ -207,7 +194,7 @@ std::string keepAside(const std::string& path, bool& moved)
     const std::string kept = createPlaceholder(path);
     if (kept.empty())
         return "";
-    if (std::rename(path.c_str(), kept.c_str()) != 0) {
+    if (!platform::replaceFile(path, kept)) {
         std::remove(kept.c_str());
         return "";
     }
@@ -241,14 +228,11 @@ void removeLeftoverTemporaries(const std::string& directory)
                 leftovers.push_back(directory + "/" + name);
     }
     for (const std::string& path : leftovers) {
-        struct stat info;
-        if (lstat(path.c_str(), &info) != 0)
-            continue;
-        std::error_code ignored;
-        if (S_ISDIR(info.st_mode))
-            std::filesystem::remove_all(path, ignored);
-        else
-            std::filesystem::remove(path, ignored);
+        const platform::PathType type = platform::pathType(path);
+        if (type == platform::PathType::directory)
+            platform::removeTree(path);
+        else if (type != platform::PathType::missing && type != platform::PathType::failed)
+            platform::removeFile(path);
     }
 }
 

@@ -1,6 +1,10 @@
 #include "StopSignalHold.h"
 
+#include <csignal>
+
 namespace glyphkiln {
+
+static_assert(sizeof(sigset_t) <= 128, "the saved signal mask must fit its place");
 
 StopSignalHold::StopSignalHold()
 {
@@ -9,13 +13,13 @@ StopSignalHold::StopSignalHold()
     sigaddset(&stops, SIGINT);
     sigaddset(&stops, SIGTERM);
     sigaddset(&stops, SIGHUP);
-    held = sigprocmask(SIG_BLOCK, &stops, &previous) == 0;
+    held = sigprocmask(SIG_BLOCK, &stops, reinterpret_cast<sigset_t*>(previous)) == 0;
 }
 
 StopSignalHold::~StopSignalHold()
 {
     if (held)
-        sigprocmask(SIG_SETMASK, &previous, nullptr);
+        sigprocmask(SIG_SETMASK, reinterpret_cast<const sigset_t*>(previous), nullptr);
 }
 
 } // namespace glyphkiln

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <csignal>
-
 namespace glyphkiln {
 
-/// Holds off the signals that ask a run to stop (SIGINT, SIGTERM, SIGHUP)
-/// while it is in scope, so that files being put in place are put in place
-/// whole; one that arrives meanwhile is delivered when the scope ends.
+/// Holds off the requests to stop a run (SIGINT, SIGTERM, SIGHUP; on Windows
+/// Ctrl-C, Ctrl-Break and closing the console) while it is in scope, so that
+/// files being put in place are put in place whole; one that arrives meanwhile
+/// takes effect when the scope ends.
 class StopSignalHold {
 public:
     StopSignalHold();
@@ -15,7 +14,8 @@ public:
     StopSignalHold& operator=(const StopSignalHold&) = delete;
 
 private:
-    sigset_t previous;
+    // The signal mask to restore, as the system's own type (sigset_t on POSIX).
+    alignas(8) unsigned char previous[128];
     bool held = false;
 };
 

@@ -56,10 +56,17 @@ Trailer trailer(uint32_t extensionOffset)
     return bytes;
 }
 
+// Windows programs cannot choose a function's clone when they start (no ifunc).
+#ifdef _WIN32
+#define GLYPHKILN_AVX2_CLONE
+#else
+#define GLYPHKILN_AVX2_CLONE __attribute__((target_clones("avx2", "default")))
+#endif
+
 // RGBA to BGRA, the order TGA stores. The one per-pixel step of writing a
 // page; built a second time for AVX2, where the swap is one byte shuffle per
 // eight pixels, and the better of the two is chosen when the program starts.
-__attribute__((target_clones("avx2", "default"))) void swapRedAndBlue(const uint8_t* in, uint8_t* out,
+GLYPHKILN_AVX2_CLONE void swapRedAndBlue(const uint8_t* in, uint8_t* out,
                                                                       size_t bytes)
 {
     for (size_t p = 0; p < bytes; p += 4) {

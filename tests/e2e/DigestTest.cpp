@@ -1,3 +1,4 @@
+#include "DigestCases.h"
 #include "TestSupport.h"
 
 #include <algorithm>
@@ -9,27 +10,6 @@
 
 namespace glyphkiln {
 namespace {
-
-struct DigestCase {
-    std::string label;
-    std::string font;
-    std::vector<std::string> options;
-};
-
-// "<digest>  <path>" lines of the fixture, by case.
-std::map<std::string, std::vector<std::string>> recordedDigests()
-{
-    std::map<std::string, std::vector<std::string>> digests;
-    std::ifstream in(std::string(GLYPHKILN_FIXTURES) + "/package-digests.txt");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        const size_t space = line.find(' ');
-        digests[line.substr(0, space)].push_back(line.substr(space + 1));
-    }
-    return digests;
-}
 
 // The sha256sum lines of every file below the working directory, sorted by path.
 std::vector<std::string> packageDigests(const std::string& directory)
@@ -49,21 +29,10 @@ std::vector<std::string> packageDigests(const std::string& directory)
 // TGA files written without the image library must not change a single file.
 TEST(DigestTest, PackagesAreByteIdenticalToTheRecordedOnes)
 {
-    const std::vector<DigestCase> cases = {
-        {"default", test::dejaVuSans, {}},
-        {"large", test::dejaVuSans, {"-size", "96", "-size", "192"}},
-        {"type1", test::nimbusSansType1, {}},
-        {"formats", test::dejaVuSans, {"-size", "24", "-textureFormat", "tga", "-textureFormat", "dds"}},
-        {"none", test::dejaVuSans, {"-size", "30", "-xOffsetFix", "none"}},
-        {"glyph", test::nimbusSansOtf, {"-size", "20", "-xOffsetFix", "glyph"}},
-        {"pcf", test::fixedPcfGz, {"-size", "13"}},
-        {"bdf", test::tinyBdf(), {"-size", "8", "-xOffsetFix", "glyph"}},
-        {"codepage", test::dejaVuSans, {"-size", "16", "-codePage", "CP1251", "-name", "ru"}},
-        {"oversized", test::dejaVuSans, {"-size", "260", "-noXOffsetWarnings"}},
-    };
-    const auto recorded = recordedDigests();
+    const std::vector<test::DigestCase> cases = test::digestCases("", GLYPHKILN_FIXTURES);
+    const auto recorded = test::recordedDigests(GLYPHKILN_FIXTURES);
     ASSERT_EQ(recorded.size(), cases.size());
-    for (const DigestCase& c : cases) {
+    for (const test::DigestCase& c : cases) {
         SCOPED_TRACE(c.label);
         test::TemporaryDirectory work;
         std::vector<std::string> arguments = {test::relativePath(c.font, work.path())};

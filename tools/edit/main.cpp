@@ -8,6 +8,7 @@
 #include "output/Destination.h"
 #include "output/FontDataWriter.h"
 #include "output/ImageLibrary.h"
+#include "output/Platform.h"
 
 #include <csignal>
 #include <CLI/CLI.hpp>
@@ -78,9 +79,9 @@ bool isPackageFolder(const std::string& directory)
     namespace fs = std::filesystem;
     std::error_code error;
     for (int32_t size : glyphkiln::engineFontSizes)
-        if (fs::exists(fs::path(directory) / glyphkiln::fontDataFileName(size), error))
+        if (fs::exists(fs::u8path(directory) / glyphkiln::fontDataFileName(size), error))
             return true;
-    return !fs::is_directory(fs::path(directory) / "fonts", error);
+    return !fs::is_directory(fs::u8path(directory) / "fonts", error);
 }
 
 // Where the edit writes, or a refusal with its exit status.
@@ -89,7 +90,8 @@ std::optional<glyphkiln::Destination> chooseDestination(const std::string& place
 {
     namespace fs = std::filesystem;
     std::error_code error;
-    const bool directory = fs::is_directory(place, error);
+    // Paths are UTF-8 on every system (u8path).
+    const bool directory = fs::is_directory(fs::u8path(place), error);
     if (font.empty() && directory && isPackageFolder(place))
         return glyphkiln::Destination::folder(place);
     if (font.empty()) {
@@ -98,7 +100,7 @@ std::optional<glyphkiln::Destination> chooseDestination(const std::string& place
     }
     if (!directory)
         return glyphkiln::Destination::archive(place, language, font);
-    if (!fs::is_directory(fs::path(place) / glyphkiln::Destination::fontFolder(language, font), error)) {
+    if (!fs::is_directory(fs::u8path(place) / glyphkiln::Destination::fontFolder(language, font), error)) {
         status = listFontsInstead(place, font, language);
         return std::nullopt;
     }
@@ -288,8 +290,11 @@ int main(int argc, char** argv)
     // A full disk or a file size limit, and a closed output pipe, make writes
     // fail and take the error path, which leaves the package as it was; their
     // signals would end the run between its files.
+#ifndef _WIN32
     std::signal(SIGXFSZ, SIG_IGN);
     std::signal(SIGPIPE, SIG_IGN);
+#endif
+    glyphkiln::platform::useUtf8Console();
     CommandLine line;
     if (const int status = parseCommandLine(argc, argv, line); status >= 0)
         return status;

@@ -1,5 +1,6 @@
 #include "ArchiveFiles.h"
 #include "format/CharacterText.h"
+#include "output/Platform.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -147,9 +148,9 @@ bool ArchiveFiles::fetch(const std::string& localPath, uint64_t largestBytes, st
         return false;
     }
     std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(localPath).parent_path(), ignored);
+    std::filesystem::create_directories(std::filesystem::u8path(localPath).parent_path(), ignored);
     if (!copyOut(*entry, localPath, problem)) {
-        std::filesystem::remove(localPath, ignored);
+        std::filesystem::remove(std::filesystem::u8path(localPath), ignored);
         return false;
     }
     copiedBytes += entry->size;
@@ -166,7 +167,7 @@ bool ArchiveFiles::copyOut(const Entry& entry, const std::string& target, std::s
         return false;
     }
     errno = 0;
-    OutputFile out{std::fopen(target.c_str(), "wbx")};
+    OutputFile out{platform::createNewFile(target)};
     if (out.file == nullptr) {
         problem = "cannot be copied into the temporary folder " + root() + ": " + std::strerror(errno);
         return false;

@@ -91,12 +91,12 @@ std::vector<std::string> fontsIn(const std::string& modFolderOrArchive)
     if (stat(modFolderOrArchive.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
         namespace fs = std::filesystem;
         std::error_code error;
-        const fs::path fonts = fs::path(modFolderOrArchive) / "fonts";
+        const fs::path fonts = fs::u8path(modFolderOrArchive) / "fonts";
         for (fs::recursive_directory_iterator entry(fonts, error), end; !error && entry != end; entry.increment(error)) {
             if (entry.depth() > 2)
                 entry.disable_recursion_pending();
             else if (entry.depth() == 2 && entry->is_regular_file(error))
-                paths.push_back("fonts/" + entry->path().lexically_relative(fonts).generic_string());
+                paths.push_back("fonts/" + entry->path().lexically_relative(fonts).generic_u8string());
         }
     } else {
         paths = PackageArchive(modFolderOrArchive).entryNames();

@@ -99,10 +99,10 @@ namespace {
 std::string fontName(const std::string& directory)
 {
     std::error_code ignored;
-    std::filesystem::path path = std::filesystem::absolute(directory, ignored).lexically_normal();
+    std::filesystem::path path = std::filesystem::absolute(std::filesystem::u8path(directory), ignored).lexically_normal();
     if (path.filename().empty())
         path = path.parent_path();
-    return path.filename().string();
+    return path.filename().u8string();
 }
 
 } // namespace
@@ -134,10 +134,10 @@ bool PackageCheck::run()
 // The engine's Linux and macOS ports lower every directory name they open.
 void PackageCheck::checkDirectoryName()
 {
-    const std::filesystem::path path = std::filesystem::absolute(package.directory()).lexically_normal();
-    std::string name = path.filename().string();
+    const std::filesystem::path path = std::filesystem::absolute(std::filesystem::u8path(package.directory())).lexically_normal();
+    std::string name = path.filename().u8string();
     if (name.empty())
-        name = path.parent_path().filename().string();
+        name = path.parent_path().filename().u8string();
     if (name.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") != std::string::npos)
         found.push_back("directory \"" + name +
                         "\" holds capital letters; the engine's Linux and macOS ports lower directory names "

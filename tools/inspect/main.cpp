@@ -13,6 +13,7 @@
 #include "format/GameEngine.h"
 #include "format/EngineNames.h"
 #include "output/ImageFile.h"
+#include "output/Platform.h"
 
 #include <CLI/CLI.hpp>
 #include <csignal>
@@ -98,10 +99,13 @@ int inspectBfg(const glyphkiln::FontLocation& location, const BfgRequest& reques
 
 int main(int argc, char** argv)
 {
+    glyphkiln::platform::useUtf8Console();
     // A file size limit or a closed output pipe makes a write fail and take
     // the error path, which names the reason, rather than ending the process.
+#ifndef _WIN32
     std::signal(SIGXFSZ, SIG_IGN);
     std::signal(SIGPIPE, SIG_IGN);
+#endif
     CLI::App app{"Checks a Doom 3 font package as the engine loads it, dumps its records, and previews text as the "
                  "engine's GUI renderer draws it.\nWith no output option the package is checked. Exit status: 0 when "
                  "nothing is wrong, 1 when problems were found, 2 for usage errors.\nA Doom 3 BFG font (a folder "
@@ -245,9 +249,10 @@ int main(int argc, char** argv)
 
     // A mod folder or an archive (what --font is for) without the font asked
     // for, or without --font at all: the fonts it holds are listed to choose from.
-    const bool modFolder = std::filesystem::is_directory(directory + "/fonts") &&
-                           !std::filesystem::exists(directory + "/" + glyphkiln::fontDataFileName(12));
-    const bool wholeMod = !font.empty() || !std::filesystem::is_directory(directory) || modFolder;
+    // Paths are UTF-8 on every system (u8path).
+    const bool modFolder = std::filesystem::is_directory(std::filesystem::u8path(directory + "/fonts")) &&
+                           !std::filesystem::exists(std::filesystem::u8path(directory + "/" + glyphkiln::fontDataFileName(12)));
+    const bool wholeMod = !font.empty() || !std::filesystem::is_directory(std::filesystem::u8path(directory)) || modFolder;
     if (wholeMod && (font.empty() || !glyphkiln::holdsFont(directory, font, language))) {
         glyphkiln::listFonts(directory, font, language, std::cerr);
         return exitUsage;
