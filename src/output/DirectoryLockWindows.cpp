@@ -55,21 +55,6 @@ const DirectoryLock::Held* DirectoryLock::find(const std::string& directory) con
     return nullptr;
 }
 
-bool DirectoryLock::holds(const std::string& directory) const
-{
-    return find(directory) != nullptr;
-}
-
-DirectoryLock::State DirectoryLock::tryLock(const std::string& directory)
-{
-    return lock(directory, false);
-}
-
-bool DirectoryLock::waitLock(const std::string& directory)
-{
-    return lock(directory, true) == State::held;
-}
-
 // A wait tries again every few milliseconds until the holder is done or the
 // run is asked to stop.
 DirectoryLock::State DirectoryLock::lock(const std::string& directory, bool wait)

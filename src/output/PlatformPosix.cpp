@@ -1,7 +1,6 @@
 #include "Platform.h"
 
 #include <cerrno>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -108,22 +107,5 @@ void* sharedLibrarySymbol(void* library, const char* name)
 }
 
 void useUtf8Console() {}
-
-namespace {
-
-std::atomic<int> stopRequested{0};
-
-} // namespace
-
-void noteStopRequest(int request)
-{
-    int none = 0;
-    stopRequested.compare_exchange_strong(none, request);
-}
-
-int stopRequest()
-{
-    return stopRequested.load();
-}
 
 } // namespace glyphkiln::platform

@@ -3,7 +3,6 @@
 #include "DirectoryListing.h"
 #include "PlatformWindows.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -234,23 +233,6 @@ void useUtf8Console()
         return;
     SetConsoleOutputCP(CP_UTF8);
     std::atexit([] { SetConsoleOutputCP(previous); });
-}
-
-namespace {
-
-std::atomic<int> stopRequested{0};
-
-} // namespace
-
-void noteStopRequest(int request)
-{
-    int none = 0;
-    stopRequested.compare_exchange_strong(none, request);
-}
-
-int stopRequest()
-{
-    return stopRequested.load();
 }
 
 } // namespace glyphkiln::platform
