@@ -16,6 +16,9 @@ const size_t ddsHeaderBytes = 128;
 // (a volume texture), and its pixel format's flags for a four-character code
 // and for RGB pixels.
 const uint32_t ddsMipmapCountFlag = 0x20000;
+// The flags telling that the header declares a row pitch or the first level's size.
+const uint32_t ddsPitchFlag = 0x8;
+const uint32_t ddsLinearSizeFlag = 0x80000;
 const uint32_t ddsDepthFlag = 0x800000;
 const uint32_t ddsFourCcFlag = 0x4;
 const uint32_t ddsRgbFlag = 0x40;
@@ -126,6 +129,18 @@ bool readDds(const std::string& path, ImageHeader& header, std::string& problem)
     if (declaredLevels > levels) {
         problem = "declares " + std::to_string(declaredLevels) + " mipmap levels; its size has " +
                   std::to_string(levels);
+        return false;
+    }
+    // The image library sizes its buffer by the pitch or linear size the
+    // header declares, not by the image: a value beyond the first level's row
+    // or bytes would have it take gigabytes for a few bytes of file.
+    const uint64_t rowBytes = blockBytes != 0 ? (uint64_t(width) + 3) / 4 * blockBytes : uint64_t(width) * 4;
+    const uint64_t firstLevelBytes = blockBytes != 0 ? rowBytes * ((uint64_t(height) + 3) / 4) : rowBytes * height;
+    const uint64_t pitchOrSize = readLittleEndian32(bytes + 20);
+    if (((flags & ddsPitchFlag) != 0 && pitchOrSize > rowBytes) ||
+        ((flags & ddsLinearSizeFlag) != 0 && pitchOrSize > firstLevelBytes)) {
+        problem = "declares " + std::to_string(pitchOrSize) + " bytes for its first level, which holds " +
+                  std::to_string(firstLevelBytes);
         return false;
     }
     header.width = int32_t(width);

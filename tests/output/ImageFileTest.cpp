@@ -327,6 +327,14 @@ TEST_F(ImageFileTest, ImagesDeclaringMoreThanTheyHoldOrTheLimitAreRefusedWithThe
         {"short-levels.dds", dds(8, 8, "DXT5", 4, 4 * 16 + 2 * 16), "take at least 240 bytes, but the file has 224"},
         {"too-many-levels.dds", dds(8, 8, "DXT5", 9, 4096), "declares 9 mipmap levels; its size has 4"},
         {"other-format.dds", dds(8, 8, "ATI2", 1, 4096), "a DDS format pages are never written in"},
+        {"huge-linear-size.dds",
+         [&] {
+             std::vector<uint8_t> bytes = dds(8, 8, "DXT5", 1, 4 * 16);
+             bytes[10] |= 0x08; // the linear-size flag, 0x80000
+             std::fill_n(bytes.begin() + 20, 4, 0xff);
+             return bytes;
+         }(),
+         "declares 4294967295 bytes for its first level, which holds 64"},
         {"not.dds", std::vector<uint8_t>(200, 0), "is not a DDS file"},
         {"page.bmp", std::vector<uint8_t>(200, 0), "is not a TGA, DDS or PNG file"},
     };
