@@ -6,7 +6,7 @@
 //
 // bfg-floor <font> [-chars <list>]
 
-#include "format/CharacterSelection.h"
+#include "charset/CharacterSelection.h"
 #include "glyph/GlyphBitmap.h"
 
 #include <cstdio>

@@ -15,7 +15,7 @@
 // the n-th size (sizes in ascending order) and is written, blank pages added.
 
 #include "glyph/GlyphBitmap.h"
-#include "output/DdsWriter.h"
+#include "image/DdsWriter.h"
 
 #include <algorithm>
 #include <charconv>

@@ -2,11 +2,11 @@
 
 #include "CommitPause.h"
 #include "StopSignals.h"
-#include "../format/CharacterSelection.h"
-#include "../format/CharacterText.h"
+#include "../charset/CharacterSelection.h"
+#include "../charset/CharacterText.h"
 #include "../format/PixelBuffer.h"
-#include "../output/CoverageTga.h"
-#include "../output/ImageFile.h"
+#include "../image/CoverageTga.h"
+#include "../image/ImageFile.h"
 
 #include <algorithm>
 #include <cerrno>

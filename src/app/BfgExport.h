@@ -5,8 +5,8 @@
 #include "../bfg/BfgPackage.h"
 #include "../bfg/GlyphRendering.h"
 #include "../glyph/FontFace.h"
-#include "../output/Destination.h"
-#include "../output/StagedFile.h"
+#include "../storage/Destination.h"
+#include "../storage/StagedFile.h"
 
 #include <iosfwd>
 #include <optional>

@@ -9,8 +9,8 @@
 #include "../glyph/FontEngine.h"
 #include "../glyph/FontFace.h"
 #include "../glyph/XOffsetFix.h"
-#include "../output/Destination.h"
-#include "../output/FontDataWriter.h"
+#include "../storage/Destination.h"
+#include "../fontdata/FontDataWriter.h"
 
 #include <array>
 #include <iostream>

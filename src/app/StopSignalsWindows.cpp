@@ -1,6 +1,6 @@
 #include "StopSignals.h"
 
-#include "../output/Platform.h"
+#include "../storage/Platform.h"
 
 #include <cstdio>
 #include <cstdlib>

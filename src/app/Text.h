@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../format/CharacterText.h"
+#include "../charset/CharacterText.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "FontConverter.h"
 #include "StopSignals.h"
-#include "../output/Platform.h"
+#include "../storage/Platform.h"
 
 #include <iostream>
 #include <new>

@@ -1,5 +1,5 @@
 #include "EngineNames.h"
-#include "CharacterText.h"
+#include "../charset/CharacterText.h"
 
 #include "FontDataLayout.h"
 

@@ -2,7 +2,7 @@
 
 #include "../format/PathName.h"
 
-#include "../format/CharacterText.h"
+#include "../charset/CharacterText.h"
 #include "RenderedGlyph.h"
 #include "../format/EngineNames.h"
 

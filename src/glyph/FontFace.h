@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../format/CodePage.h"
+#include "../charset/CodePage.h"
 #include "FreeTypeStatus.h"
 #include "RenderedGlyph.h"
 #include "XOffsetFix.h"

@@ -1,7 +1,7 @@
 #include "DecodedImage.h"
 #include "TestSupport.h"
 #include "format/FontDataLayout.h"
-#include "output/FontDataReader.h"
+#include "fontdata/FontDataReader.h"
 
 #include <chrono>
 #include <cstdlib>

@@ -1,9 +1,9 @@
 #include "DdsDecoder.h"
 #include "HugeBoxFont.h"
 #include "Package.h"
-#include "format/CharacterText.h"
+#include "charset/CharacterText.h"
 #include "glyph/FontEngine.h"
-#include "output/TgaWriter.h"
+#include "image/TgaWriter.h"
 #include "atlas/TexturePage.h"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "ArchiveEntries.h"
 #include "Package.h"
-#include "output/PackageArchive.h"
+#include "storage/PackageArchive.h"
 
 #include <algorithm>
 #include <filesystem>

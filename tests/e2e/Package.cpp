@@ -1,7 +1,7 @@
 #include "Package.h"
 
 #include "glyph/FontEngine.h"
-#include "output/FontDataReader.h"
+#include "fontdata/FontDataReader.h"
 
 namespace glyphkiln::test {
 

@@ -1,15 +1,15 @@
 #include "ReaderInput.h"
 
 #include "AtlasPicture.h"
-#include "FontLocation.h"
-#include "FontPackage.h"
+#include "package/FontLocation.h"
+#include "package/FontPackage.h"
 #include "JsonReader.h"
-#include "PackageCheck.h"
+#include "package/PackageCheck.h"
 #include "PreviewPicture.h"
 #include "format/FontDataLayout.h"
 #include "format/PageLayout.h"
-#include "output/ImageFile.h"
-#include "output/StagedFile.h"
+#include "image/ImageFile.h"
+#include "storage/StagedFile.h"
 
 #include <cstdio>
 #include <cstdlib>

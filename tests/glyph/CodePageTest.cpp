@@ -1,6 +1,6 @@
 #include "TestSupport.h"
-#include "format/CharacterText.h"
-#include "format/CodePage.h"
+#include "charset/CharacterText.h"
+#include "charset/CodePage.h"
 #include "glyph/FontEngine.h"
 #include "glyph/FontFace.h"
 

@@ -1,5 +1,5 @@
 #include "GlyphTestFonts.h"
-#include "format/CharacterText.h"
+#include "charset/CharacterText.h"
 #include "glyph/XOffsetWarnings.h"
 
 #include <gtest/gtest.h>

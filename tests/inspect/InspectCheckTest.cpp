@@ -1,7 +1,7 @@
 #include "InspectFixture.h"
 #include "format/Pixels.h"
-#include "output/ImageFile.h"
-#include "PackageCheck.h"
+#include "image/ImageFile.h"
+#include "package/PackageCheck.h"
 
 #include <cstring>
 #include <functional>

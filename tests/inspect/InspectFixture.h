@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TestSupport.h"
-#include "output/FontDataReader.h"
+#include "fontdata/FontDataReader.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "InspectFixture.h"
 #include "PreviewPicture.h"
-#include "output/ImageFile.h"
+#include "image/ImageFile.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,6 +1,6 @@
 #include "DecodedImage.h"
 
-#include "output/ImageFile.h"
+#include "image/ImageFile.h"
 #include "TestSupport.h"
 
 namespace glyphkiln::test {

@@ -1,4 +1,4 @@
-// Prints the source file of the code-page tables (src/format/CodePageTables.cpp)
+// Prints the source file of the code-page tables (src/charset/CodePageTables.cpp)
 // from the C library's iconv: every single-byte encoding that `iconv -l` names,
 // each distinct table once, and every name with the table it stands for.
 // scripts/generate-code-pages runs it.

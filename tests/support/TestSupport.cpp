@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "output/ImageFile.h"
+#include "image/ImageFile.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "JsonReader.h"
 
-#include "format/CharacterText.h"
+#include "charset/CharacterText.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #include "MetricsImport.h"
 
-#include "format/CharacterText.h"
+#include "charset/CharacterText.h"
 #include "format/RecordFields.h"
 #include "format/EngineNames.h"
 

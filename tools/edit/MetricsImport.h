@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FontPackage.h"
+#include "package/FontPackage.h"
 #include "JsonValue.h"
 
 #include <cstdint>

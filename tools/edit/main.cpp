@@ -1,14 +1,14 @@
-#include "FontLocation.h"
-#include "FontPackage.h"
+#include "package/FontLocation.h"
+#include "package/FontPackage.h"
 #include "JsonReader.h"
 #include "MetricsImport.h"
-#include "PackageCheck.h"
-#include "format/CharacterText.h"
+#include "package/PackageCheck.h"
+#include "charset/CharacterText.h"
 #include "format/EngineNames.h"
-#include "output/Destination.h"
-#include "output/FontDataWriter.h"
-#include "output/ImageLibrary.h"
-#include "output/Platform.h"
+#include "storage/Destination.h"
+#include "fontdata/FontDataWriter.h"
+#include "image/ImageLibrary.h"
+#include "storage/Platform.h"
 
 #include <csignal>
 #include <CLI/CLI.hpp>

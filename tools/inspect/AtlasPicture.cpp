@@ -1,11 +1,11 @@
 #include "AtlasPicture.h"
 
-#include "format/CharacterText.h"
+#include "charset/CharacterText.h"
 #include "format/EngineNames.h"
 
 #include "Canvas.h"
 #include "DigitPattern.h"
-#include "PackageCheck.h"
+#include "package/PackageCheck.h"
 #include "TextRenderer.h"
 
 #include <algorithm>

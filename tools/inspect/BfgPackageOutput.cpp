@@ -2,7 +2,7 @@
 
 #include "Canvas.h"
 #include "PackageDump.h"
-#include "format/CharacterText.h"
+#include "charset/CharacterText.h"
 
 #include <algorithm>
 #include <cmath>

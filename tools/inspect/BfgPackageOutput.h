@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BfgFontPackage.h"
+#include "package/BfgFontPackage.h"
 #include "format/Color.h"
 
 #include <ostream>

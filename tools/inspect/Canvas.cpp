@@ -1,7 +1,7 @@
 #include "Canvas.h"
 
 #include "format/Pixels.h"
-#include "output/ImageFile.h"
+#include "image/ImageFile.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "PackageDump.h"
 
-#include "format/CharacterText.h"
+#include "charset/CharacterText.h"
 #include "format/RecordFields.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FontPackage.h"
-#include "format/CodePage.h"
+#include "package/FontPackage.h"
+#include "charset/CodePage.h"
 
 #include <ostream>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FontPackage.h"
+#include "package/FontPackage.h"
 #include "format/Color.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "PreviewText.h"
 
-#include "format/CharacterText.h"
+#include "charset/CharacterText.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "format/CodePage.h"
+#include "charset/CodePage.h"
 
 #include <ostream>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Canvas.h"
-#include "FontPackage.h"
+#include "package/FontPackage.h"
 #include "format/GameEngine.h"
 
 #include <cstdint>
