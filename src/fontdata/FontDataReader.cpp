@@ -1,6 +1,7 @@
 #include "FontDataReader.h"
 
 #include "../format/LittleEndian.h"
+#include "../format/RecordFields.h"
 
 #include <cstring>
 #include <fstream>
@@ -9,16 +10,6 @@ namespace glyphkiln {
 
 namespace {
 
-int32_t readInt(const uint8_t* bytes)
-{
-    return int32_t(readLittleEndian32(bytes));
-}
-
-float readFloat(const uint8_t* bytes)
-{
-    return readLittleEndianFloat(bytes);
-}
-
 std::string readFixedString(const uint8_t* bytes, size_t width)
 {
     const void* end = std::memchr(bytes, 0, width);
@@ -26,24 +17,38 @@ std::string readFixedString(const uint8_t* bytes, size_t width)
     return std::string(reinterpret_cast<const char*>(bytes), length);
 }
 
+// Each reads one record field at `in` and returns the byte after it.
+const uint8_t* readField(const uint8_t* in, int32_t& value)
+{
+    value = int32_t(readLittleEndian32(in));
+    return in + 4;
+}
+
+const uint8_t* readField(const uint8_t* in, uint32_t& value)
+{
+    value = readLittleEndian32(in);
+    return in + 4;
+}
+
+const uint8_t* readField(const uint8_t* in, float& value)
+{
+    value = readLittleEndianFloat(in);
+    return in + 4;
+}
+
+// The one text field of a record, the shader name.
+const uint8_t* readField(const uint8_t* in, std::string& value)
+{
+    value = readFixedString(in, shaderNameBytes);
+    return in + shaderNameBytes;
+}
+
 } // namespace
 
 GlyphRecord FontDataReader::parseRecord(const uint8_t* bytes)
 {
     GlyphRecord record;
-    record.height = readInt(bytes + 0);
-    record.top = readInt(bytes + 4);
-    record.bottom = readInt(bytes + 8);
-    record.pitch = readInt(bytes + 12);
-    record.xSkip = readInt(bytes + 16);
-    record.imageWidth = readInt(bytes + 20);
-    record.imageHeight = readInt(bytes + 24);
-    record.s = readFloat(bytes + 28);
-    record.t = readFloat(bytes + 32);
-    record.s2 = readFloat(bytes + 36);
-    record.t2 = readFloat(bytes + 40);
-    record.glyph = readLittleEndian32(bytes + 44);
-    record.shaderName = readFixedString(bytes + shaderNameOffset, shaderNameBytes);
+    forEachRecordField(record, [&](const char*, auto& field) { bytes = readField(bytes, field); });
     return record;
 }
 
@@ -53,7 +58,7 @@ bool FontDataReader::parse(const std::vector<uint8_t>& bytes, FontData& data)
         return false;
     for (size_t code = 0; code < glyphRecordCount; ++code)
         data.glyphs[code] = parseRecord(bytes.data() + code * glyphRecordBytes);
-    data.glyphScale = readFloat(bytes.data() + glyphScaleOffset);
+    data.glyphScale = readLittleEndianFloat(bytes.data() + glyphScaleOffset);
     data.name = readFixedString(bytes.data() + fontNameOffset, fontNameBytes);
     return true;
 }

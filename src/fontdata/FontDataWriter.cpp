@@ -1,6 +1,7 @@
 #include "FontDataWriter.h"
 
 #include "../format/LittleEndian.h"
+#include "../format/RecordFields.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,17 +18,6 @@ bool FontDataWriter::open(const std::string& path)
 
 namespace {
 
-// Appends a 32-bit field to a record being assembled.
-uint8_t* putInt(uint8_t* out, int32_t value)
-{
-    return putLittleEndian32(out, uint32_t(value));
-}
-
-uint8_t* putFloat(uint8_t* out, float value)
-{
-    return putLittleEndianFloat(out, value);
-}
-
 // Appends exactly `width` bytes: the text's first bytes, then zeros.
 uint8_t* putFixedString(uint8_t* out, const std::string& text, size_t width)
 {
@@ -35,6 +25,28 @@ uint8_t* putFixedString(uint8_t* out, const std::string& text, size_t width)
     std::memcpy(out, text.data(), length);
     std::memset(out + length, 0, width - length);
     return out + width;
+}
+
+// Each appends one record field to a record being assembled.
+uint8_t* putField(uint8_t* out, int32_t value)
+{
+    return putLittleEndian32(out, uint32_t(value));
+}
+
+uint8_t* putField(uint8_t* out, uint32_t value)
+{
+    return putLittleEndian32(out, value);
+}
+
+uint8_t* putField(uint8_t* out, float value)
+{
+    return putLittleEndianFloat(out, value);
+}
+
+// The one text field of a record, the shader name.
+uint8_t* putField(uint8_t* out, const std::string& value)
+{
+    return putFixedString(out, value, shaderNameBytes);
 }
 
 } // namespace
@@ -57,26 +69,14 @@ void FontDataWriter::writeGlyphRecord(const GlyphRecord& record)
 {
     uint8_t bytes[glyphRecordBytes];
     uint8_t* out = bytes;
-    out = putInt(out, record.height);
-    out = putInt(out, record.top);
-    out = putInt(out, record.bottom);
-    out = putInt(out, record.pitch);
-    out = putInt(out, record.xSkip);
-    out = putInt(out, record.imageWidth);
-    out = putInt(out, record.imageHeight);
-    out = putFloat(out, record.s);
-    out = putFloat(out, record.t);
-    out = putFloat(out, record.s2);
-    out = putFloat(out, record.t2);
-    out = putInt(out, int32_t(record.glyph));
-    putFixedString(out, record.shaderName, shaderNameBytes);
+    forEachRecordField(record, [&](const char*, const auto& field) { out = putField(out, field); });
     write(bytes, sizeof bytes);
 }
 
 void FontDataWriter::writeTrailer(float glyphScale, const std::string& name)
 {
     uint8_t bytes[4 + fontNameBytes];
-    putFixedString(putFloat(bytes, glyphScale), name, fontNameBytes);
+    putFixedString(putLittleEndianFloat(bytes, glyphScale), name, fontNameBytes);
     write(bytes, sizeof bytes);
 }
 

@@ -6,30 +6,6 @@ namespace glyphkiln {
 
 namespace {
 
-// The header alone is big-endian.
-uint8_t* putBigEndian16(uint8_t* out, uint16_t value)
-{
-    out[0] = uint8_t(value >> 8);
-    out[1] = uint8_t(value);
-    return out + 2;
-}
-
-uint8_t* putBigEndian32(uint8_t* out, uint32_t value)
-{
-    out = putBigEndian16(out, uint16_t(value >> 16));
-    return putBigEndian16(out, uint16_t(value));
-}
-
-uint16_t readBigEndian16(const uint8_t* bytes)
-{
-    return uint16_t(bytes[0] << 8 | bytes[1]);
-}
-
-uint32_t readBigEndian32(const uint8_t* bytes)
-{
-    return uint32_t(readBigEndian16(bytes)) << 16 | readBigEndian16(bytes + 2);
-}
-
 uint8_t* putRecord(uint8_t* out, const BfgGlyph& glyph)
 {
     *out++ = glyph.width;
@@ -56,6 +32,11 @@ BfgGlyph readRecord(const uint8_t* in)
 }
 
 } // namespace
+
+std::string bfgTextureFileName(const std::string& extension)
+{
+    return std::string(bfgLayout::textureBaseName) + "." + extension;
+}
 
 size_t bfgFileBytes(size_t glyphCount)
 {

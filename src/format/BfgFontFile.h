@@ -51,6 +51,9 @@ const char* const fontFileName = "48.dat";
 const char* const textureBaseName = "48";
 } // namespace bfgLayout
 
+/// "48.<extension>": the texture's file name.
+std::string bfgTextureFileName(const std::string& extension);
+
 /// Bytes of a font file with `glyphCount` glyphs.
 size_t bfgFileBytes(size_t glyphCount);
 

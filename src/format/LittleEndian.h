@@ -5,7 +5,10 @@
 
 namespace glyphkiln {
 
-// The package's binary files are little-endian whatever the host is.
+// The package's binary files are little-endian whatever the host is; so are
+// the headers of the TGA and DDS pages. Only the header of the BFG font file
+// is big-endian. Every number laid into or read out of a file goes through
+// these, whatever the host's own order.
 
 /// Stores a 16-bit value at `out`, least significant byte first; returns the byte after it.
 inline uint8_t* putLittleEndian16(uint8_t* out, uint16_t value)
@@ -52,6 +55,33 @@ inline float readLittleEndianFloat(const uint8_t* bytes)
     float value;
     std::memcpy(&value, &bits, 4);
     return value;
+}
+
+/// Stores a 16-bit value at `out`, most significant byte first; returns the byte after it.
+inline uint8_t* putBigEndian16(uint8_t* out, uint16_t value)
+{
+    out[0] = uint8_t(value >> 8);
+    out[1] = uint8_t(value);
+    return out + 2;
+}
+
+/// Stores a 32-bit value at `out`, most significant byte first; returns the byte after it.
+inline uint8_t* putBigEndian32(uint8_t* out, uint32_t value)
+{
+    out = putBigEndian16(out, uint16_t(value >> 16));
+    return putBigEndian16(out, uint16_t(value));
+}
+
+/// The big-endian 16-bit value at `bytes`.
+inline uint16_t readBigEndian16(const uint8_t* bytes)
+{
+    return uint16_t(bytes[0] << 8 | bytes[1]);
+}
+
+/// The big-endian 32-bit value at `bytes`.
+inline uint32_t readBigEndian32(const uint8_t* bytes)
+{
+    return uint32_t(readBigEndian16(bytes)) << 16 | readBigEndian16(bytes + 2);
 }
 
 } // namespace glyphkiln

@@ -5,7 +5,9 @@
 namespace glyphkiln {
 
 /// Calls `visit(name, field)` for each field of a glyph record, in file order,
-/// with the field's name as text formats (JSON, tables) spell it. `Record` is
+/// with the field's name as text formats (JSON, tables) spell it. The font-data
+/// reader and writer lay the record out by this order: twelve 4-byte numbers,
+/// then the shader name. `Record` is
 /// `GlyphRecord` or `const GlyphRecord`; `visit` takes `int32_t`, `uint32_t`
 /// (`glyph`), `float` (`s`, `t`, `s2`, `t2`) and `std::string` (`shaderName`).
 template <typename Record, typename Visit>

@@ -1,5 +1,6 @@
 #include "CoverageTga.h"
 
+#include "../format/LittleEndian.h"
 #include "../storage/FileWrite.h"
 
 #include <algorithm>
@@ -119,8 +120,8 @@ bool writeCoverageTga(const uint8_t* coverage, int32_t width, int32_t height, in
     std::vector<uint8_t> buffer(flushBytes + worstRow + headerBytes, 0);
     uint8_t* const start = buffer.data();
     start[2] = 10; // run-length encoded true colour
-    putLittleEndian(&start[12], uint32_t(width), 2);
-    putLittleEndian(&start[14], uint32_t(height), 2);
+    putLittleEndian16(&start[12], uint16_t(width));
+    putLittleEndian16(&start[14], uint16_t(height));
     start[16] = 32;
     start[17] = 8; // eight alpha bits, origin at the bottom left
     uint8_t* out = start + headerBytes;

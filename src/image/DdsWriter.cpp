@@ -1,5 +1,6 @@
 #include "DdsWriter.h"
 
+#include "../format/LittleEndian.h"
 #include "../storage/FileWrite.h"
 
 #include <algorithm>
@@ -39,20 +40,20 @@ size_t levelBytes(int32_t side)
     return blocks * blocks * blockBytes;
 }
 
+// Into zeroed bytes: every field not set here is zero.
 void putHeader(uint8_t* out, int32_t side)
 {
-    std::memset(out, 0, headerBytes);
     std::memcpy(out, "DDS ", 4);
-    putLittleEndian(out + 4, headerBytes - 4, 4);
-    putLittleEndian(out + 8, headerFlags, 4);
-    putLittleEndian(out + 12, uint32_t(side), 4);
-    putLittleEndian(out + 16, uint32_t(side), 4);
-    putLittleEndian(out + 20, uint32_t(levelBytes(side)), 4);
-    putLittleEndian(out + 28, uint32_t(levelCount(side)), 4);
-    putLittleEndian(out + 76, 32, 4); // size of the pixel format structure
-    putLittleEndian(out + 80, fourCcFlag, 4);
+    putLittleEndian32(out + 4, headerBytes - 4);
+    putLittleEndian32(out + 8, headerFlags);
+    putLittleEndian32(out + 12, uint32_t(side));
+    putLittleEndian32(out + 16, uint32_t(side));
+    putLittleEndian32(out + 20, uint32_t(levelBytes(side)));
+    putLittleEndian32(out + 28, uint32_t(levelCount(side)));
+    putLittleEndian32(out + 76, 32); // size of the pixel format structure
+    putLittleEndian32(out + 80, fourCcFlag);
     std::memcpy(out + 84, "DXT5", 4);
-    putLittleEndian(out + 108, surfaceCaps, 4);
+    putLittleEndian32(out + 108, surfaceCaps);
 }
 
 // The eight alpha values a DXT5 block's endpoints stand for: six between them

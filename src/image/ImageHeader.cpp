@@ -42,11 +42,6 @@ bool hasByteMasks(const uint8_t* masks)
     return true;
 }
 
-uint16_t read16(const uint8_t* bytes)
-{
-    return uint16_t(bytes[0] | (bytes[1] << 8));
-}
-
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
@@ -78,8 +73,8 @@ bool readTga(const std::string& path, ImageHeader& header, std::string& problem)
                   " bits) the engine does not load; pages are true colour or grey";
         return false;
     }
-    header.width = read16(bytes + 12);
-    header.height = read16(bytes + 14);
+    header.width = readLittleEndian16(bytes + 12);
+    header.height = readLittleEndian16(bytes + 14);
     const uint64_t pixelBytes = bits / 8u;
     const uint64_t pixels = uint64_t(header.width) * uint64_t(header.height);
     const uint64_t data = imageType == 10 ? (pixels + 127) / 128 * (1 + pixelBytes) : pixels * pixelBytes;

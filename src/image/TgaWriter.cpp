@@ -1,5 +1,6 @@
 #include "TgaWriter.h"
 
+#include "../format/LittleEndian.h"
 #include "../storage/FileWrite.h"
 
 #include <algorithm>
@@ -31,8 +32,8 @@ Header header(int32_t width, int32_t height)
 {
     Header bytes{};
     bytes[2] = 2;
-    putLittleEndian(&bytes[12], uint32_t(width), 2);
-    putLittleEndian(&bytes[14], uint32_t(height), 2);
+    putLittleEndian16(&bytes[12], uint16_t(width));
+    putLittleEndian16(&bytes[14], uint16_t(height));
     bytes[16] = 32;
     return bytes;
 }
@@ -44,13 +45,13 @@ Header header(int32_t width, int32_t height)
 Trailer trailer(uint32_t extensionOffset)
 {
     Trailer bytes{};
-    putLittleEndian(&bytes[0], 495, 2);
+    putLittleEndian16(&bytes[0], 495);
     const char software[] = "Developer's Image Library (DevIL)";
     std::memcpy(&bytes[438], software, sizeof software - 1);
-    putLittleEndian(&bytes[479], 178, 2); // version 1.78
+    putLittleEndian16(&bytes[479], 178); // version 1.78
     bytes[481] = ' ';
     bytes[506] = 3; // attributes: alpha
-    putLittleEndian(&bytes[507], extensionOffset, 4);
+    putLittleEndian32(&bytes[507], extensionOffset);
     const char signature[] = "TRUEVISION-XFILE.";
     std::memcpy(&bytes[515], signature, sizeof signature - 1);
     return bytes;

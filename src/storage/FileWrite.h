@@ -16,14 +16,6 @@ struct iovec {
 
 namespace glyphkiln {
 
-/// Stores the low `bytes` bytes of `value` at `out`, least significant first,
-/// as the image and font files lay out their numbers.
-inline void putLittleEndian(uint8_t* out, uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out[i] = uint8_t(value >> (8 * i));
-}
-
 /// Writes the pieces in order to the open file with as few system calls as the
 /// system allows; a short write goes on from where it stopped. False when a
 /// write fails.
