@@ -275,7 +275,8 @@ void FontConverter::printHelp()
         out << "  " << synopsis << std::string(column + 2 - synopsis.size(), ' ') << option.description << "\n";
     }
     out << "Options begin with \"-\" or \"/\"; their names are matched without regard to case.\n"
-        << "Writes <name>/fontImage_<size>.dat and <name>/<name>_<page>_<size>.<format>; with -modDir or -pk4\n"
+        << "Writes <name>/" << fontDataFileName("<size>")
+        << " and <name>/<name>_<page>_<size>.<format>; with -modDir or -pk4\n"
         << "fonts/<language>/<name>/... and dds/fonts/<language>/<name>/<page>.dds inside it.\n"
         << "With -target bfg: <name>/48.dat and <name>/48.tga; with -modDir or -pk4 newfonts/<name>/... inside it."
         << std::endl;

@@ -36,11 +36,6 @@ BfgExport::BfgExport(const ConverterOptions& runOptions, FontFace& fontFace, Des
 {
 }
 
-std::string BfgExport::fontFolder(const std::string& name)
-{
-    return std::string(bfgLayout::folder) + "/" + name;
-}
-
 bool BfgExport::run()
 {
     out << "Exporting " << options.name << " " << bfgLayout::pointSize << "pt for Doom 3 BFG." << std::endl;
@@ -210,9 +205,8 @@ Outcome BfgExport::stage(std::vector<StagedFile>& staged)
         return going;
     if (!opened)
         return Outcome::failed("Error: " + destination.problem(), systemNote());
-    const std::string directory = destination.fontDirectory() + "/";
-    staged.emplace_back(directory + bfgLayout::fontFileName);
-    staged.emplace_back(directory + bfgLayout::textureBaseName + "." + textureExtension());
+    staged.emplace_back(destination.filePath(bfgLayout::fontFileName));
+    staged.emplace_back(destination.filePath(bfgTextureFileName(textureExtension())));
     const auto unwritable = [&](const StagedFile& file) {
         return Outcome::failed("Error: Unable to write \"" + destination.describe(file.finalPath()) + "\".",
                                systemNote());
@@ -258,10 +252,10 @@ Outcome BfgExport::commit(std::vector<StagedFile>& staged)
     std::vector<StagedFile*> files;
     for (StagedFile& file : staged)
         files.push_back(&file);
-    const std::string texture = std::string(bfgLayout::textureBaseName) + "." + textureExtension();
+    const std::string texture = bfgTextureFileName(textureExtension());
     const auto isStale = [&](std::string_view name) {
         for (const char* extension : {"tga", "png", "jpg"})
-            if (name == std::string(bfgLayout::textureBaseName) + "." + extension && name != texture)
+            if (name == bfgTextureFileName(extension) && name != texture)
                 return true;
         return false;
     };

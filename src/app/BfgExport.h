@@ -28,9 +28,6 @@ public:
     /// Writes the font; false after printing why it failed.
     bool run();
 
-    /// The folder of a BFG font inside a mod folder or archive: "newfonts/<name>".
-    static std::string fontFolder(const std::string& name);
-
 private:
     Outcome chooseCharacters(std::vector<uint32_t>& codePoints);
     Outcome addCharacterFiles(std::vector<uint32_t>& requested) const;

@@ -24,15 +24,6 @@ namespace glyphkiln {
 
 namespace {
 
-// "<directory>/<name>.<extension>", built in one piece: a size may have
-// hundreds of pages.
-std::string filePath(const std::string& directory, const std::string& name, const std::string& extension)
-{
-    std::string path;
-    path.reserve(directory.size() + name.size() + extension.size() + 2);
-    path.append(directory).append(1, '/').append(name).append(1, '.').append(extension);
-    return path;
-}
 // The system's reason for the last failed call, as a note after an error line;
 // empty when the call that failed left no reason (errno is cleared before it).
 std::string systemNote()
@@ -122,9 +113,9 @@ bool FontConverter::initBfg()
     if (options.name.empty())
         options.name = fontFace->getDefaultFontName(longestDefaultName(bfgLayout::pointSize));
     if (options.modDir)
-        destination = Destination::modFolderAt(*options.modDir, BfgExport::fontFolder(options.name));
+        destination = Destination::modFolder(*options.modDir, PackageLayout::bfg(options.name));
     else if (options.pk4)
-        destination = Destination::archiveAt(*options.pk4, BfgExport::fontFolder(options.name));
+        destination = Destination::archive(*options.pk4, PackageLayout::bfg(options.name));
     else
         destination = Destination::folder(options.name);
     return true;
@@ -163,9 +154,9 @@ bool FontConverter::checkPlacement()
 void FontConverter::placeOutput()
 {
     if (options.modDir) {
-        destination = Destination::modFolder(*options.modDir, options.language, options.name);
+        destination = Destination::modFolder(*options.modDir, PackageLayout::doom3(options.language, options.name));
     } else if (options.pk4) {
-        destination = Destination::archive(*options.pk4, options.language, options.name);
+        destination = Destination::archive(*options.pk4, PackageLayout::doom3(options.language, options.name));
     } else {
         destination = Destination::folder(options.name);
         warnDdsBeside();
@@ -362,7 +353,7 @@ Outcome FontConverter::beginSize(int32_t size)
     if (Outcome opened = openOutput(); !opened)
         return opened;
     outputDirectory = destination->fontDirectory();
-    const std::string dataPath = outputDirectory + "/" + fontDataFileName(size);
+    const std::string dataPath = destination->fontDataPath(size);
     errno = 0;
     if (!fontData.open(dataPath))
         return Outcome::failed("Error: Unable to write \"" + destination->describe(dataPath) + "\".", systemNote());
@@ -463,8 +454,8 @@ void FontConverter::warnDdsBeside() const
     if (!writesDds())
         return;
     const int32_t smallest = *std::min_element(options.sizes.begin(), options.sizes.end());
-    err << "Warning: The engine reads .dds pages only from dds/<image path>.dds, such as dds/fonts/" << options.language
-        << "/" << options.name << "/" << pageName(options.name, 0, smallest)
+    err << "Warning: The engine reads .dds pages only from dds/<image path>.dds, such as "
+        << PackageLayout::doom3(options.language, options.name).ddsFolder() << "/" << pageName(options.name, 0, smallest)
         << ".dds, never beside the .tga pages; -modDir or -pk4 put them there." << std::endl;
 }
 
@@ -475,8 +466,7 @@ Outcome FontConverter::savePages(std::vector<StagedFile>& staged)
     // all pages share: erasing a page's glyphs costs less than a blank page.
     auto saveFormats = [&](const TexturePage& page) {
         for (const std::string& format : options.textureFormats) {
-            const std::string& directory = format == "dds" ? destination->ddsDirectory() : outputDirectory;
-            staged.emplace_back(filePath(directory, page.getName(), format));
+            staged.emplace_back(destination->pagePath(page.getName(), format));
             errno = 0;
             if (!saveImageFile(pageImage, staged.back()))
                 return Outcome::failed("Error: Unable to write texture page \"" +

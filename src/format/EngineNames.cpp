@@ -74,11 +74,9 @@ bool containsFontsWord(const std::string& name)
 
 std::string toEngineName(const std::string& text, size_t maxLength)
 {
-    std::string name = text.substr(0, maxLength);
+    std::string name = toLower(std::string_view(text).substr(0, maxLength));
     bool readable = false;
     for (char& c : name) {
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
         if (isLowerOrDigit(c))
             readable = true;
         else
@@ -195,14 +193,40 @@ std::string pageNameOf(const std::string& shaderName)
     return name;
 }
 
+namespace {
+
+const char* const fontDataPrefix = "fontImage_";
+const char* const fontDataExtension = ".dat";
+
+} // namespace
+
+std::string fontDataBaseName(int32_t size)
+{
+    return fontDataPrefix + std::to_string(size);
+}
+
 std::string fontDataFileName(int32_t size)
 {
-    return "fontImage_" + std::to_string(size) + ".dat";
+    return fontDataBaseName(size) + fontDataExtension;
+}
+
+std::string fontDataFileName(std::string_view size)
+{
+    return fontDataPrefix + std::string(size) + fontDataExtension;
+}
+
+bool isFontDataFileName(std::string_view fileName)
+{
+    const std::string name = toLower(fileName);
+    const std::string prefix = toLower(fontDataPrefix);
+    const std::string extension = fontDataExtension;
+    return name.size() > prefix.size() + extension.size() && name.compare(0, prefix.size(), prefix) == 0 &&
+           endsWith(name, extension);
 }
 
 std::string fontDataName(int32_t size)
 {
-    return "fonts/fontImage_" + std::to_string(size);
+    return "fonts/" + fontDataBaseName(size);
 }
 
 } // namespace glyphkiln

@@ -79,8 +79,15 @@ size_t shaderNameLength(const std::string& pageName);
 /// "fonts/", without the last extension; empty when the shader name does not
 /// begin with "fonts/".
 std::string pageNameOf(const std::string& shaderName);
+/// "fontImage_<size>": the font-data file of one size without its extension.
+std::string fontDataBaseName(int32_t size);
 /// "fontImage_<size>.dat": the font-data file of one size.
 std::string fontDataFileName(int32_t size);
+/// The same with `size` as text, such as "<size>" for a message that names every size.
+std::string fontDataFileName(std::string_view size);
+/// True when `fileName` is "fontImage_<something>.dat" in any case, as the
+/// engine's ports that lower names find it.
+bool isFontDataFileName(std::string_view fileName);
 /// "fonts/fontImage_<size>": the name a font-data file's trailer stores.
 std::string fontDataName(int32_t size);
 

@@ -31,7 +31,7 @@ BfgFontPackage::BfgFontPackage(std::string directory, std::string label, std::sh
     readFontFile();
     // The engine tries the image formats in this order.
     for (const char* extension : {"tga", "png", "jpg"}) {
-        const std::string name = std::string(bfgLayout::textureBaseName) + "." + extension;
+        const std::string name = bfgTextureFileName(extension);
         const std::string path = root + "/" + name;
         if (!fetch(path, largestImageFileBytes(false, largestImageSide)) || !isFile(path))
             continue;

@@ -78,7 +78,7 @@ void BfgPackageCheck::checkOrderAndCharacters()
 
 void BfgPackageCheck::checkTexture()
 {
-    const std::string expected = std::string(bfgLayout::textureBaseName) + ".tga";
+    const std::string expected = bfgTextureFileName("tga");
     if (package.textureName().empty()) {
         report(expected + ": missing; the engine draws its default image instead.");
         return;
@@ -143,11 +143,9 @@ void BfgPackageCheck::checkGlyph(const BfgGlyph& glyph, const PixelBuffer& textu
 void BfgPackageCheck::checkFolderName()
 {
     const std::string name = folderNameOf(package.directory());
-    for (char c : name)
-        if (c >= 'A' && c <= 'Z') {
-            report("folder \"" + name + "\": holds capitals; the engine loads 48.dat but never finds the texture.");
-            return;
-        }
+    if (toLower(name) != name)
+        report("folder \"" + name + "\": holds capitals; the engine loads " + bfgLayout::fontFileName +
+               " but never finds the texture.");
 }
 
 void BfgPackageCheck::print(std::ostream& out) const

@@ -20,7 +20,6 @@ public:
     /// Prints the problems and the verdict, and for a font without problems
     /// how a GUI names it.
     void print(std::ostream& out) const;
-    const std::vector<std::string>& problemLines() const { return problems; }
 
 private:
     void checkOrderAndCharacters();

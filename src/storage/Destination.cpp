@@ -5,6 +5,7 @@
 #include "PackageTransaction.h"
 #include "Platform.h"
 #include "StopSignalHold.h"
+#include "../format/EngineNames.h"
 #include "../format/PathName.h"
 
 #include <algorithm>
@@ -31,14 +32,6 @@ bool isSymbolicLink(const std::string& path)
     return platform::pathType(path) == platform::PathType::link;
 }
 
-std::string directoryOf(const std::string& path)
-{
-    const size_t slash = path.find_last_of(pathSeparators);
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 std::string withSlash(std::string directory)
 {
     if (!directory.empty() && directory.back() != '/')
@@ -62,39 +55,30 @@ Destination Destination::folder(const std::string& directory)
     return destination;
 }
 
-Destination Destination::modFolder(const std::string& root, const std::string& language, const std::string& name)
-{
-    return modFolderAt(root, fontFolder(language, name));
-}
-
-Destination Destination::modFolderAt(const std::string& root, const std::string& folderName)
+Destination Destination::modFolder(const std::string& root, const PackageLayout& layout)
 {
     Destination destination;
-    destination.root = withSlash(root);
-    destination.folderName = folderName;
-    destination.fontDir = destination.root + destination.folderName;
-    destination.ddsDir = destination.root + "dds/" + destination.folderName;
+    destination.layout = layout;
+    destination.placeIn(withSlash(root));
     destination.lockDir = destination.fontDir;
     return destination;
 }
 
-Destination Destination::archive(const std::string& path, const std::string& language, const std::string& name)
-{
-    return archiveAt(path, fontFolder(language, name));
-}
-
-Destination Destination::archiveAt(const std::string& path, const std::string& folderName)
+Destination Destination::archive(const std::string& path, const PackageLayout& layout)
 {
     Destination destination;
-    destination.folderName = folderName;
+    destination.layout = layout;
     destination.archivePath = path;
-    destination.lockDir = directoryOf(path);
+    destination.lockDir = std::string(directoryOf(path));
     return destination;
 }
 
-std::string Destination::fontFolder(const std::string& language, const std::string& name)
+// The font's folders below `tree`, a mod folder or the staging tree.
+void Destination::placeIn(const std::string& tree)
 {
-    return "fonts/" + language + "/" + name;
+    root = tree;
+    fontDir = root + layout->folder();
+    ddsDir = root + layout->ddsFolder();
 }
 
 std::string Destination::archiveProblem(const std::string& path)
@@ -153,7 +137,7 @@ bool Destination::refuseLinks()
     std::vector<std::string> folders = {fontDir};
     if (!root.empty()) {
         folders.clear();
-        for (const std::string& tree : {folderName, "dds/" + folderName})
+        for (const std::string& tree : {layout->folder(), layout->ddsFolder()})
             for (size_t slash = tree.find('/'); ; slash = tree.find('/', slash + 1)) {
                 folders.push_back(root + tree.substr(0, slash));
                 if (slash == std::string::npos)
@@ -202,9 +186,7 @@ bool Destination::openStaging()
         trouble = "Unable to write \"" + archivePath + "\".";
         return false;
     }
-    root = staging->path() + "/";
-    fontDir = root + folderName;
-    ddsDir = root + "dds/" + folderName;
+    placeIn(staging->path() + "/");
     makeDirectories(fontDir);
     makeDirectories(ddsDir);
     return true;
@@ -213,6 +195,26 @@ bool Destination::openStaging()
 std::string Destination::describe(const std::string& path) const
 {
     return isArchive() && path != archivePath ? archivePath + ":" + entryName(path) : path;
+}
+
+std::string Destination::filePath(const std::string& fileName) const
+{
+    return fontDir + "/" + fileName;
+}
+
+std::string Destination::fontDataPath(int32_t size) const
+{
+    return filePath(fontDataFileName(size));
+}
+
+// Built in one piece: a size may have hundreds of pages.
+std::string Destination::pagePath(const std::string& pageName, const std::string& extension) const
+{
+    const std::string& directory = extension == "dds" ? ddsDir : fontDir;
+    std::string path;
+    path.reserve(directory.size() + pageName.size() + extension.size() + 2);
+    path.append(directory).append(1, '/').append(pageName).append(1, '.').append(extension);
+    return path;
 }
 
 // A path of the staging tree without the tree's own part.
@@ -224,9 +226,9 @@ std::string Destination::entryName(const std::string& path) const
 int64_t Destination::placedFileSize(const std::string& fileName) const
 {
     if (isArchive())
-        return PackageArchive(archivePath).entrySize(folderName + "/" + fileName);
+        return PackageArchive(archivePath).entrySize(layout->path(fileName));
     struct stat status;
-    const std::string path = fontDir + "/" + fileName;
+    const std::string path = filePath(fileName);
     if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
         return -1;
     return int64_t(status.st_size);
@@ -303,8 +305,8 @@ bool Destination::commitToArchive(const std::vector<StagedFile*>& files,
             return false;
         entries.push_back({entryName(file->finalPath()), file->finalPath()});
     }
-    const std::string fonts = folderName + "/";
-    const std::string dds = "dds/" + fonts;
+    const std::string fonts = layout->folder() + "/";
+    const std::string dds = layout->ddsFolder() + "/";
     const auto staleEntry = [&](const std::string& entry) {
         for (const std::string& folder : {fonts, dds})
             if (entry.compare(0, folder.size(), folder) == 0 && entry.find('/', folder.size()) == std::string::npos &&

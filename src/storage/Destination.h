@@ -4,10 +4,12 @@
 #include "StagedFile.h"
 #include "StopSignalHold.h"
 #include "TemporaryTree.h"
+#include "../format/PackageLayout.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,27 +17,19 @@
 namespace glyphkiln {
 
 /// Where a package goes and how each size of it is put in place whole: a plain
-/// folder, a mod folder at the engine's paths (fonts/<language>/<name>/, and
-/// dds/fonts/<language>/<name>/ for dds pages), or a .pk4 archive holding that
-/// tree. One run at a time writes to a destination: a folder is locked itself,
+/// folder, a mod folder at the engine's paths (`PackageLayout`: the font's
+/// folder, and dds/ before it for dds pages), or a .pk4 archive holding that
+/// tree. It names the path of every file it writes. One run at a time writes to a destination: a folder is locked itself,
 /// an archive through the folder that holds it, and the archive is read afresh
 /// inside that lock for every change.
 class Destination {
 public:
     /// A package folder of its own, `directory`.
     static Destination folder(const std::string& directory);
-    /// The font `name` in the mod folder `root`, language `language`.
-    static Destination modFolder(const std::string& root, const std::string& language, const std::string& name);
-    /// The font `name` in the archive `path`, language `language`.
-    static Destination archive(const std::string& path, const std::string& language, const std::string& name);
-
-    /// The folder `folderName` (relative, such as "newfonts/<name>") in the mod folder `root`.
-    static Destination modFolderAt(const std::string& root, const std::string& folderName);
-    /// The folder `folderName` (relative) in the archive `path`.
-    static Destination archiveAt(const std::string& path, const std::string& folderName);
-
-    /// "fonts/<language>/<name>": a font's folder inside a mod folder or archive.
-    static std::string fontFolder(const std::string& language, const std::string& name);
+    /// The font at `layout` in the mod folder `root`.
+    static Destination modFolder(const std::string& root, const PackageLayout& layout);
+    /// The font at `layout` in the archive `path`.
+    static Destination archive(const std::string& path, const PackageLayout& layout);
     /// Why `path` cannot be an archive to write into, as the end of an error
     /// line; empty when it can (absent, or a zip archive that is no link).
     static std::string archiveProblem(const std::string& path);
@@ -64,6 +58,13 @@ public:
     /// folder of the dds pages; for an archive, inside its staging tree once open.
     const std::string& fontDirectory() const { return fontDir; }
     const std::string& ddsDirectory() const { return ddsDir; }
+    /// The path of the file `fileName` in the font's folder.
+    std::string filePath(const std::string& fileName) const;
+    /// The path of the font-data file of `size`.
+    std::string fontDataPath(int32_t size) const;
+    /// The path of the page `pageName` in the format of `extension`: a dds page
+    /// in the dds folder, any other in the font's folder.
+    std::string pagePath(const std::string& pageName, const std::string& extension) const;
     /// True when the destination is an archive.
     bool isArchive() const { return !archivePath.empty(); }
     /// How the run's lines name the destination as a whole: the archive, or the font's folder.
@@ -91,6 +92,7 @@ public:
 private:
     Destination() = default;
 
+    void placeIn(const std::string& tree);
     bool refuseLinks();
     bool refused();
     bool lock(const std::function<void()>& waiting, bool holdStops);
@@ -102,7 +104,7 @@ private:
     std::string entryName(const std::string& path) const;
 
     std::string root;        ///< the mod folder or staging tree with a "/" at the end; empty for a plain folder
-    std::string folderName;  ///< fonts/<language>/<name>; empty for a plain folder
+    std::optional<PackageLayout> layout; ///< none for a plain folder
     std::string archivePath; ///< empty unless an archive
     std::string fontDir;
     std::string ddsDir;

@@ -227,41 +227,4 @@ std::vector<std::string> PackageArchive::entryNames() const
     return names;
 }
 
-bool PackageArchive::extract(const std::string& directory,
-                             const std::function<bool(const std::string&)>& wanted) const
-{
-    const ArchiveHandle handle = openForReading(archivePath);
-    if (handle.archive == nullptr)
-        return false;
-    const zip_int64_t count = libzip()->zip_get_num_entries(handle.archive, 0);
-    std::vector<char> buffer(1 << 16);
-    for (zip_int64_t index = 0; index < count; ++index) {
-        const char* name = libzip()->zip_get_name(handle.archive, zip_uint64_t(index), 0);
-        if (name == nullptr)
-            return false;
-        const std::string key = toLower(name);
-        // Directories, and names that would lead out of `directory`, are passed over.
-        const std::string padded = "/" + key + "/";
-        if (key.empty() || key.back() == '/' || key[0] == '/' || padded.find("/../") != std::string::npos ||
-            !wanted(key))
-            continue;
-        const std::string target = directory + "/" + name;
-        for (size_t slash = target.find('/', directory.size() + 1); slash != std::string::npos;
-             slash = target.find('/', slash + 1))
-            platform::makeDirectory(target.substr(0, slash));
-        zip_file_t* entry = libzip()->zip_fopen_index(handle.archive, zip_uint64_t(index), 0);
-        std::FILE* out = std::fopen(target.c_str(), "wb");
-        bool written = entry != nullptr && out != nullptr;
-        for (zip_int64_t got = 0; written && (got = libzip()->zip_fread(entry, buffer.data(), buffer.size())) != 0;)
-            written = got > 0 && std::fwrite(buffer.data(), 1, size_t(got), out) == size_t(got);
-        if (out != nullptr && std::fclose(out) != 0)
-            written = false;
-        if (entry != nullptr)
-            libzip()->zip_fclose(entry);
-        if (!written)
-            return false;
-    }
-    return true;
-}
-
 } // namespace glyphkiln

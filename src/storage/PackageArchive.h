@@ -31,11 +31,6 @@ public:
     int64_t entrySize(const std::string& name) const;
     /// The entry names in the archive's directory order; empty when it cannot be read.
     std::vector<std::string> entryNames() const;
-    /// Writes each entry that `wanted` picks (given its lowered name, as the
-    /// engine compares names) to `directory`/<entry name>; of two entries of
-    /// the same name the later one stays, as in the engine. False when the
-    /// archive or an entry cannot be read or a file not written.
-    bool extract(const std::string& directory, const std::function<bool(const std::string&)>& wanted) const;
 
     /// The archive's path.
     const std::string& path() const { return archivePath; }

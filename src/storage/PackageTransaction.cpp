@@ -10,18 +10,6 @@
 
 namespace glyphkiln {
 
-namespace {
-
-std::string_view directoryOf(const std::string& path)
-{
-    const size_t slash = path.find_last_of(pathSeparators);
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : std::string_view(path).substr(0, slash);
-}
-
-} // namespace
-
 PackageTransaction::~PackageTransaction()
 {
     if (open)

@@ -19,14 +19,9 @@ namespace {
 const std::vector<std::string> descriptiveKeys = {"size", "file", "present", "bytes", "loaded"};
 const std::vector<std::string> valueKeys = {"glyphScale", "name", "records", "codes"};
 
-std::string fileNameOf(int32_t size)
-{
-    return "fontImage_" + std::to_string(size) + ".dat";
-}
-
 std::string recordPlace(int32_t size, int32_t code)
 {
-    return fileNameOf(size) + ", code " + describeCharacter(code);
+    return fontDataFileName(size) + ", code " + describeCharacter(code);
 }
 
 std::vector<std::string> recordKeys()
@@ -213,7 +208,7 @@ void MetricsImport::readSizeMap(const JsonValue& map)
         if (!parseKey(member.key, std::numeric_limits<int32_t>::max(), size) || size == 0)
             report("sizes, \"" + member.key + "\"", "not a point size in decimal");
         else if (member.value.type != JsonValue::Type::object)
-            report(fileNameOf(size), expected("an object", member.value));
+            report(fontDataFileName(size), expected("an object", member.value));
         else
             readSize(size, member.value);
     }
@@ -223,7 +218,8 @@ void MetricsImport::readSizeMap(const JsonValue& map)
 bool MetricsImport::acceptsSize(int32_t size, const JsonValue& entry, const std::string& where)
 {
     if (package.find(size) == nullptr) {
-        report(where, "the engine loads only fontImage_12.dat, fontImage_24.dat and fontImage_48.dat");
+        report(where, "the engine loads only " + fontDataFileName(engineFontSizes[0]) + ", " +
+                          fontDataFileName(engineFontSizes[1]) + " and " + fontDataFileName(engineFontSizes[2]));
         return false;
     }
     for (const SizeChange& earlier : sizes) {
@@ -246,7 +242,7 @@ bool MetricsImport::acceptsSize(int32_t size, const JsonValue& entry, const std:
 
 void MetricsImport::readSize(int32_t size, const JsonValue& entry)
 {
-    const std::string where = fileNameOf(size);
+    const std::string where = fontDataFileName(size);
     if (!acceptsSize(size, entry, where))
         return;
     const bool changesSomething =

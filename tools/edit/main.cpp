@@ -4,7 +4,9 @@
 #include "MetricsImport.h"
 #include "package/PackageCheck.h"
 #include "charset/CharacterText.h"
+#include "format/BfgFontFile.h"
 #include "format/EngineNames.h"
+#include "format/PackageLayout.h"
 #include "storage/Destination.h"
 #include "fontdata/FontDataWriter.h"
 #include "image/ImageLibrary.h"
@@ -81,7 +83,7 @@ bool isPackageFolder(const std::string& directory)
     for (int32_t size : glyphkiln::engineFontSizes)
         if (fs::exists(fs::u8path(directory) / glyphkiln::fontDataFileName(size), error))
             return true;
-    return !fs::is_directory(fs::u8path(directory) / "fonts", error);
+    return !fs::is_directory(fs::u8path(directory) / glyphkiln::PackageLayout::doom3Root, error);
 }
 
 // Where the edit writes, or a refusal with its exit status.
@@ -98,13 +100,14 @@ std::optional<glyphkiln::Destination> chooseDestination(const std::string& place
         status = listFontsInstead(place, font, language);
         return std::nullopt;
     }
+    const glyphkiln::PackageLayout layout = glyphkiln::PackageLayout::doom3(language, font);
     if (!directory)
-        return glyphkiln::Destination::archive(place, language, font);
-    if (!fs::is_directory(fs::u8path(place) / glyphkiln::Destination::fontFolder(language, font), error)) {
+        return glyphkiln::Destination::archive(place, layout);
+    if (!fs::is_directory(fs::u8path(place) / layout.folder(), error)) {
         status = listFontsInstead(place, font, language);
         return std::nullopt;
     }
-    return glyphkiln::Destination::modFolder(place, language, font);
+    return glyphkiln::Destination::modFolder(place, layout);
 }
 
 // The font's files as they are now; an archive's are read afresh. False after
@@ -137,7 +140,7 @@ bool write(glyphkiln::Destination& destination, const std::vector<glyphkiln::Siz
     std::vector<glyphkiln::StagedFile*> staged;
     for (const glyphkiln::SizeChange& change : changes) {
         auto file = std::make_unique<glyphkiln::FontDataWriter>();
-        const std::string path = destination.fontDirectory() + "/" + change.fileName;
+        const std::string path = destination.filePath(change.fileName);
         bool written = file->open(path);
         for (const glyphkiln::GlyphRecord& record : change.data.glyphs)
             file->writeGlyphRecord(record);
@@ -177,8 +180,8 @@ int parseCommandLine(int argc, char** argv, CommandLine& line)
                  "Exit status: 0 when written and the check finds nothing wrong, 1 when the document has problems "
                  "(nothing written) or the check finds some, 2 for usage errors (and a mod folder or archive "
                  "without the font named, whose fonts are listed).\n"
-                 "Doom 3 BFG fonts (newfonts/<name>/48.dat) are not edited; write them again with "
-                 "glyphkiln -target bfg.",
+                 "Doom 3 BFG fonts (" + glyphkiln::PackageLayout::bfg("<name>").path(glyphkiln::bfgLayout::fontFileName) +
+                 ") are not edited; write them again with glyphkiln -target bfg.",
                  "glyphkiln-edit"};
     app.add_option("document", line.documentPath, "The JSON document, or - for the standard input")->required();
     app.add_option("package", line.place,

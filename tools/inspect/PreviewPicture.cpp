@@ -1,6 +1,7 @@
 #include "PreviewPicture.h"
 
 #include "TextRenderer.h"
+#include "format/EngineNames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,7 +30,7 @@ PreviewPicture::PreviewPicture(FontPackage& fonts, PreviewOptions chosen) : pack
 std::string PreviewPicture::label(float scale) const
 {
     TextRenderer renderer(package, options.smallLimit, options.mediumLimit);
-    return "scale " + decimal(scale) + "   fontImage_" + std::to_string(renderer.sizeFor(scale)) + "   useScale " +
+    return "scale " + decimal(scale) + "   " + fontDataBaseName(renderer.sizeFor(scale)) + "   useScale " +
            decimal(renderer.useScale(scale));
 }
 
@@ -49,7 +50,7 @@ bool PreviewPicture::write(const std::string& path, std::ostream& out, std::ostr
     float widest = 0;
     for (float scale : options.scales) {
         if (renderer.fileFor(scale) == nullptr) {
-            err << "Error: fontImage_" << renderer.sizeFor(scale) << ".dat is needed for scale " << decimal(scale)
+            err << "Error: " << fontDataFileName(renderer.sizeFor(scale)) << " is needed for scale " << decimal(scale)
                 << " but cannot be loaded." << std::endl;
             return false;
         }
@@ -88,8 +89,8 @@ bool PreviewPicture::write(const std::string& path, std::ostream& out, std::ostr
                 << " pixels; the package's metrics are beyond any font." << std::endl;
             return false;
         }
-        out << "Preview: scale " << decimal(strip.scale) << " uses fontImage_" << renderer.sizeFor(strip.scale)
-            << ".dat, useScale " << decimal(renderer.useScale(strip.scale)) << ", first baseline at y = "
+        out << "Preview: scale " << decimal(strip.scale) << " uses " << fontDataFileName(renderer.sizeFor(strip.scale))
+            << ", useScale " << decimal(renderer.useScale(strip.scale)) << ", first baseline at y = "
             << decimal(strip.textTop + renderer.lineHeight(strip.scale)) << "." << std::endl;
     }
     std::string reason;

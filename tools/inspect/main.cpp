@@ -12,6 +12,8 @@
 #include "charset/CharacterMap.h"
 #include "format/GameEngine.h"
 #include "format/EngineNames.h"
+#include "format/BfgFontFile.h"
+#include "format/PackageLayout.h"
 #include "image/ImageFile.h"
 #include "storage/Platform.h"
 
@@ -109,8 +111,10 @@ int main(int argc, char** argv)
     CLI::App app{"Checks a Doom 3 font package as the engine loads it, dumps its records, and previews text as the "
                  "engine's GUI renderer draws it.\nWith no output option the package is checked. Exit status: 0 when "
                  "nothing is wrong, 1 when problems were found, 2 for usage errors.\nA Doom 3 BFG font (a folder "
-                 "with 48.dat, or newfonts/<name>/ of a mod folder or .pk4 with --font) is recognised and checked, "
-                 "dumped, printed as JSON and previewed by the BFG engine's rules.",
+                 "with " + std::string(glyphkiln::bfgLayout::fontFileName) + ", or " +
+                     glyphkiln::PackageLayout::bfg("<name>").folder() +
+                     "/ of a mod folder or .pk4 with --font) is recognised and checked, "
+                     "dumped, printed as JSON and previewed by the BFG engine's rules.",
                  "glyphkiln-inspect"};
     std::string directory;
     bool check = false;
@@ -153,7 +157,8 @@ int main(int argc, char** argv)
     app.add_option("--engine", engineName,
                    "The game whose loader the check follows: doom3 (Doom 3 and dhewm3) or tdm (The Dark Mod); "
                    "tdm also moves the preview's size limits to 0.15 and 0.3; bfg (Doom 3 BFG) looks for --font "
-                   "at newfonts/<name>/ also where fonts/<language>/<name>/ holds a Doom 3 font of that name")
+                   "at " + glyphkiln::PackageLayout::bfg("<name>").folder() +
+                       "/ also where fonts/<language>/<name>/ holds a Doom 3 font of that name")
         ->capture_default_str()
         ->check(CLI::IsMember({"doom3", "tdm", "bfg"}));
     app.add_flag("--json", json, "Print the whole package (sizes, records, trailers) as JSON");
@@ -220,7 +225,9 @@ int main(int argc, char** argv)
                           (bfgEngine || !glyphkiln::holdsFont(directory, font, language));
     if (bfgEngine && !bfgFolder && !bfgInMod) {
         std::cerr << "Error: \"" << directory << "\" holds no BFG font "
-                  << (font.empty() ? std::string("48.dat") : "newfonts/" + font + "/48.dat") << "." << std::endl;
+                  << (font.empty() ? std::string(glyphkiln::bfgLayout::fontFileName)
+                                   : glyphkiln::PackageLayout::bfg(font).path(glyphkiln::bfgLayout::fontFileName))
+                  << "." << std::endl;
         return exitUsage;
     }
     if (bfgFolder || bfgInMod) {
@@ -250,7 +257,8 @@ int main(int argc, char** argv)
     // A mod folder or an archive (what --font is for) without the font asked
     // for, or without --font at all: the fonts it holds are listed to choose from.
     // Paths are UTF-8 on every system (u8path).
-    const bool modFolder = std::filesystem::is_directory(std::filesystem::u8path(directory + "/fonts")) &&
+    const bool modFolder = std::filesystem::is_directory(std::filesystem::u8path(directory) /
+                                                         glyphkiln::PackageLayout::doom3Root) &&
                            !std::filesystem::exists(std::filesystem::u8path(directory + "/" + glyphkiln::fontDataFileName(12)));
     const bool wholeMod = !font.empty() || !std::filesystem::is_directory(std::filesystem::u8path(directory)) || modFolder;
     if (wholeMod && (font.empty() || !glyphkiln::holdsFont(directory, font, language))) {
