@@ -178,11 +178,8 @@ bool AtlasPicture::write(const std::string& path, std::ostream& out, std::ostrea
         drawPagePixels(canvas, page, left, top);
         drawRectangles(canvas, entry, page.width(), left, top);
     }
-    std::string reason;
-    if (!canvas.savePng(path, reason)) {
-        err << "Error: Unable to write \"" << path << "\": " << reason << "." << std::endl;
+    if (!canvas.savePng(path, err))
         return false;
-    }
     out << "Wrote " << path << " (" << entries.size() << (entries.size() == 1 ? " page, " : " pages, ") << width
         << " x " << height << ")." << std::endl;
     return true;

@@ -154,11 +154,8 @@ bool writeBfgPreview(const BfgFontPackage& package, const BfgPreviewOptions& opt
         }
         y += float(margin);
     }
-    std::string reason;
-    if (!canvas.savePng(path, reason)) {
-        err << "Error: Unable to write \"" << path << "\": " << reason << "." << std::endl;
+    if (!canvas.savePng(path, err))
         return false;
-    }
     out << "Wrote preview \"" << path << "\" (" << canvas.width() << " x " << canvas.height() << ")." << std::endl;
     return true;
 }

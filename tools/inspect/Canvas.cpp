@@ -79,19 +79,19 @@ void Canvas::outline(const Rect& rect, Color color)
         blendRect(Rect{rect.x + rect.width - 1, rect.y + 1, 1, rect.height - 2}, color);
 }
 
-bool Canvas::savePng(const std::string& path, std::string& reason) const
+bool Canvas::savePng(const std::string& path, std::ostream& err) const
 {
     const size_t dot = path.find_last_of("./");
     const std::string extension = dot == std::string::npos || path[dot] != '.' ? "" : path.substr(dot + 1);
-    if (extension != "png" && extension != "PNG") {
-        reason = "give a path ending in .png";
-        return false;
+    std::string reason = "give a path ending in .png";
+    if (extension == "png" || extension == "PNG") {
+        StagedFile file(path);
+        errno = 0;
+        if (saveImageFile(pixels, file) && file.commit())
+            return true;
+        reason = errno != 0 ? std::strerror(errno) : "the PNG library failed";
     }
-    StagedFile file(path);
-    errno = 0;
-    if (saveImageFile(pixels, file) && file.commit())
-        return true;
-    reason = errno != 0 ? std::strerror(errno) : "the PNG library failed";
+    err << "Error: Unable to write \"" << path << "\": " << reason << "." << std::endl;
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include "format/Rect.h"
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 namespace glyphkiln {
@@ -39,9 +40,10 @@ public:
     void blendRect(const Rect& rect, Color color);
     /// Blends a one-pixel outline of `rect` (its outermost pixels) in `color`.
     void outline(const Rect& rect, Color color);
-    /// Writes the picture as a PNG file; false, with `reason` saying why (the
-    /// system's reason for a failed write), when it could not be written.
-    bool savePng(const std::string& path, std::string& reason) const;
+    /// Writes the picture as a PNG file; false, after an `Error:` line on `err`
+    /// saying why (the system's reason for a failed write), when it could not
+    /// be written.
+    bool savePng(const std::string& path, std::ostream& err) const;
 
 private:
     PixelBuffer pixels;

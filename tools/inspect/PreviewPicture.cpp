@@ -93,11 +93,8 @@ bool PreviewPicture::write(const std::string& path, std::ostream& out, std::ostr
             << ", useScale " << decimal(renderer.useScale(strip.scale)) << ", first baseline at y = "
             << decimal(strip.textTop + renderer.lineHeight(strip.scale)) << "." << std::endl;
     }
-    std::string reason;
-    if (!canvas.savePng(path, reason)) {
-        err << "Error: Unable to write \"" << path << "\": " << reason << "." << std::endl;
+    if (!canvas.savePng(path, err))
         return false;
-    }
     out << "Wrote " << path << " (" << canvas.width() << " x " << canvas.height() << ")." << std::endl;
     return true;
 }
