@@ -2,6 +2,7 @@
 
 #include "../charset/CharacterText.h"
 #include "../format/EngineNames.h"
+#include "../format/PackageLayout.h"
 #include "../image/ImageFile.h"
 
 #include <algorithm>
@@ -443,8 +444,8 @@ void PackageCheck::print(std::ostream& out, const CodePage* codePage) const
     }
     if (ddsBeside > 0)
         out << "Note: " << ddsBeside << (ddsBeside == 1 ? " .dds page lies" : " .dds pages lie")
-            << " beside the .tga pages, where the engine never reads them; it reads dds/<image path>.dds "
-               "(e.g. dds/fonts/english/<name>/<page>.dds) and otherwise the .tga page."
+            << " beside the .tga pages, where the engine never reads them; it reads dds/<image path>.dds (e.g. "
+            << PackageLayout::doom3("english", "<name>").ddsFolder() << "/<page>.dds) and otherwise the .tga page."
             << std::endl;
     if (found.empty())
         out << "No problems found." << std::endl

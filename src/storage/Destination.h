@@ -19,9 +19,10 @@ namespace glyphkiln {
 /// Where a package goes and how each size of it is put in place whole: a plain
 /// folder, a mod folder at the engine's paths (`PackageLayout`: the font's
 /// folder, and dds/ before it for dds pages), or a .pk4 archive holding that
-/// tree. It names the path of every file it writes. One run at a time writes to a destination: a folder is locked itself,
-/// an archive through the folder that holds it, and the archive is read afresh
-/// inside that lock for every change.
+/// tree. It names the path of every file it writes. One run at a time writes
+/// to a destination: a folder is locked itself, an archive through the folder
+/// that holds it, and the archive is read afresh inside that lock for every
+/// change.
 class Destination {
 public:
     /// A package folder of its own, `directory`.
@@ -30,6 +31,7 @@ public:
     static Destination modFolder(const std::string& root, const PackageLayout& layout);
     /// The font at `layout` in the archive `path`.
     static Destination archive(const std::string& path, const PackageLayout& layout);
+
     /// Why `path` cannot be an archive to write into, as the end of an error
     /// line; empty when it can (absent, or a zip archive that is no link).
     static std::string archiveProblem(const std::string& path);
