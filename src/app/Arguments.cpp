@@ -1,4 +1,4 @@
-#include "FontConverter.h"
+#include "Arguments.h"
 #include "Text.h"
 
 #include "../format/EngineNames.h"
@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <sstream>
 
 namespace glyphkiln {
 
@@ -106,15 +107,12 @@ void takeFixType(ConverterOptions& options, const std::string& value, std::ostre
 
 void takeTextureFormat(ConverterOptions& options, const std::string& given, std::ostream& err)
 {
-    const std::string value = toLower(given);
+    const PageFormat format(given);
     // A BFG texture is written as tga or png; other formats are refused later.
-    if (options.target == Target::bfg)
-        options.textureFormats.push_back(value);
-    else if (value != "tga" && value != "dds")
-        err << "Warning: non-standard or unrecognised texture format \"" << value
+    if (options.target == Target::doom3 && format != PageFormat::tga && format != PageFormat::dds)
+        err << "Warning: non-standard or unrecognised texture format \"" << format.extension()
             << "\". Expected formats are \"tga\" and \"dds\"." << std::endl;
-    if (options.target == Target::doom3)
-        options.textureFormats.push_back(value);
+    options.textureFormats.push_back(format);
 }
 
 // The -target values, in the order of Target's values.
@@ -247,26 +245,32 @@ std::string notForBfg(const std::string& option)
     return "";
 }
 
-} // namespace
-
-void FontConverter::printUsage()
+// The options that belong to one target only: a BFG font has one size, one
+// texture and Unicode characters; -chars and -charsFrom choose the characters
+// of a BFG font alone.
+bool checkTarget(const ConverterOptions& options, std::ostream& err)
 {
-    writeUsageLine(err);
+    const bool bfg = options.target == Target::bfg;
+    for (const std::string& option : options.givenOptions) {
+        const OptionHelp* help = std::find_if(std::begin(optionHelp), std::end(optionHelp),
+                                              [&](const OptionHelp& h) { return toLower(h.name + 1) == option; });
+        const std::string name = help != std::end(optionHelp) ? help->name : "-" + option;
+        if (bfg && !notForBfg(option).empty()) {
+            err << "Error: " << name << " does not apply to -target bfg, " << notForBfg(option) << "." << std::endl;
+            return false;
+        }
+        if (!bfg && (option == "chars" || option == "charsfrom")) {
+            err << "Error: " << name << " applies to -target bfg only; -codePage and -charMap choose the characters"
+                << " of a Doom 3 font." << std::endl;
+            return false;
+        }
+    }
+    return true;
 }
 
-void FontConverter::writeUsageLine(std::ostream& stream)
+void printHelp(std::ostream& out)
 {
-    stream << "Usage: " << programName << " "
-           << "<font file name> ";
-    for (const OptionHelp& option : optionHelp)
-        if (option.inUsageLine)
-            stream << "[" << optionSynopsis(option) << "] ";
-    stream << std::endl;
-}
-
-void FontConverter::printHelp()
-{
-    writeUsageLine(out);
+    printUsage(out);
     size_t column = 0;
     for (const OptionHelp& option : optionHelp)
         column = std::max(column, optionSynopsis(option).size());
@@ -281,13 +285,13 @@ void FontConverter::printHelp()
         << std::endl;
 }
 
-// Every mistake on the command line ends the parse at once with its error
-// line and the usage line, before anything is opened or written: a run with
-// options it did not understand would report success for something not asked.
-bool FontConverter::parseArguments(int argc, const char* const* argv)
+// Reads the arguments into `parsed.options`; false when the parse ends
+// without a run, after writing why on `err` or the help on `out`.
+bool readArguments(int argc, const char* const* argv, ParsedArguments& parsed, std::ostream& out, std::ostream& err)
 {
-    const auto refused = [this] {
-        printUsage();
+    ConverterOptions& options = parsed.options;
+    const auto refused = [&] {
+        printUsage(err);
         return false;
     };
     options.target = targetOf(argc, argv);
@@ -323,15 +327,15 @@ bool FontConverter::parseArguments(int argc, const char* const* argv)
             options.noXOffsetWarnings = true;
             options.givenOptions.push_back(option);
         } else if (option == "?") {
-            printUsage();
+            printUsage(err);
             return false;
         } else if (option == "-help" || option == "help" || option == "h") {
-            printHelp();
-            informationShown = true;
+            printHelp(out);
+            parsed.informationShown = true;
             return false;
         } else if (option == "-version") {
             // The banner, printed already, is the version.
-            informationShown = true;
+            parsed.informationShown = true;
             return false;
         } else {
             err << "Error: Unknown option - \"" << argument << "\"." << std::endl;
@@ -343,36 +347,36 @@ bool FontConverter::parseArguments(int argc, const char* const* argv)
         err << "Error: No font file name specified." << std::endl;
         return refused();
     }
-    if (!checkTarget())
+    if (!checkTarget(options, err))
         return refused();
     if (options.sizes.empty())
         options.sizes.assign(engineFontSizes.begin(), engineFontSizes.end());
     if (options.textureFormats.empty())
-        options.textureFormats.push_back("tga");
+        options.textureFormats.push_back(PageFormat::tga);
     return true;
 }
 
-// The options that belong to one target only: a BFG font has one size, one
-// texture and Unicode characters; -chars and -charsFrom choose the characters
-// of a BFG font alone.
-bool FontConverter::checkTarget()
+} // namespace
+
+void printUsage(std::ostream& stream)
 {
-    const bool bfg = options.target == Target::bfg;
-    for (const std::string& option : options.givenOptions) {
-        const OptionHelp* help = std::find_if(std::begin(optionHelp), std::end(optionHelp),
-                                              [&](const OptionHelp& h) { return toLower(h.name + 1) == option; });
-        const std::string name = help != std::end(optionHelp) ? help->name : "-" + option;
-        if (bfg && !notForBfg(option).empty()) {
-            err << "Error: " << name << " does not apply to -target bfg, " << notForBfg(option) << "." << std::endl;
-            return false;
-        }
-        if (!bfg && (option == "chars" || option == "charsfrom")) {
-            err << "Error: " << name << " applies to -target bfg only; -codePage and -charMap choose the characters"
-                << " of a Doom 3 font." << std::endl;
-            return false;
-        }
-    }
-    return true;
+    stream << "Usage: " << programName << " "
+           << "<font file name> ";
+    for (const OptionHelp& option : optionHelp)
+        if (option.inUsageLine)
+            stream << "[" << optionSynopsis(option) << "] ";
+    stream << std::endl;
+}
+
+ParsedArguments parseArguments(int argc, const char* const* argv)
+{
+    ParsedArguments parsed;
+    std::ostringstream out;
+    std::ostringstream err;
+    parsed.accepted = readArguments(argc, argv, parsed, out, err);
+    parsed.outText = out.str();
+    parsed.errText = err.str();
+    return parsed;
 }
 
 } // namespace glyphkiln

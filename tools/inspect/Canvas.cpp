@@ -1,5 +1,7 @@
 #include "Canvas.h"
 
+#include "charset/CharacterText.h"
+#include "format/PageFormat.h"
 #include "format/Pixels.h"
 #include "image/ImageFile.h"
 
@@ -83,7 +85,10 @@ bool Canvas::savePng(const std::string& path, std::string& reason) const
 {
     const size_t dot = path.find_last_of("./");
     const std::string extension = dot == std::string::npos || path[dot] != '.' ? "" : path.substr(dot + 1);
-    if (extension != "png" && extension != "PNG") {
+    // .png or .PNG: the extension in one case.
+    const bool oneCase = extension == toLower(extension) || extension.find_first_of("abcdefghijklmnopqrstuvwxyz") ==
+                                                                  std::string::npos;
+    if (PageFormat(extension).kind() != PageFormat::png || !oneCase) {
         reason = "give a path ending in .png";
         return false;
     }
