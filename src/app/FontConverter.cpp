@@ -296,10 +296,26 @@ Outcome FontConverter::exportCharacter(int32_t code)
     auto glyph = fontFace->renderGlyph(glyphIndex, options->xOffsetFix);
     if (!glyph)
         return Outcome::failed("Error: Unable to export character " + describeCharacter(code) + ".");
-    size_t chosen = 0;
+    // The first page whose free rectangles hold the glyph's cell, else a new
+    // one. A glyph too large for a blank page fits none: it needs no search,
+    // is not placed, and gets a blank page of its own.
+    const Rect bounds = glyph->bounds();
+    const bool fitsAPage = TexturePage::fitsBlankPage(bounds, options->pageSize);
     std::optional<Rect> placed;
-    if (Outcome fits = placeGlyph(*glyph, code, chosen, placed); !fits)
-        return fits;
+    size_t chosen = pages.size();
+    if (fitsAPage)
+        chosen = placeOnPages(bounds, placed);
+    else
+        sizeNotes.noteOversized(bounds);
+    if (chosen == pages.size()) {
+        if (Outcome added = addPage(); !added)
+            return added;
+        if (fitsAPage)
+            placed = pages.back().packing.place(bounds);
+        assert(placed.has_value() == fitsAPage && "a blank page holds every glyph that fits a page");
+    }
+    if (placed)
+        pages[chosen].glyphs.add(*glyph, placed->x, placed->y, code);
     // A glyph too large for any page gets a record without a rectangle.
     GlyphRecord& record = glyphs[size_t(code)];
     fillGlyphRecord(record, *glyph, placed.value_or(Rect{}), pages[chosen]);
@@ -307,30 +323,24 @@ Outcome FontConverter::exportCharacter(int32_t code)
     return Outcome::done();
 }
 
-// Places the glyph on the first page with room for its cell, else on a new
-// page, which `chosen` then tells. A glyph too large for a blank page fits
-// none: it needs no search, is not placed, and gets a blank page of its own.
-Outcome FontConverter::placeGlyph(const RenderedGlyph& glyph, int32_t code, size_t& chosen,
-                                  std::optional<Rect>& placed)
+// Places a cell for an image of `bounds`' size on the first page that holds
+// it, one search per page; the index of that page, or the count of pages when
+// none holds it.
+size_t FontConverter::placeOnPages(const Rect& bounds, std::optional<Rect>& placed)
 {
-    const Rect bounds = glyph.bounds();
-    const bool fitsAPage = TexturePage::fitsBlankPage(bounds, options->pageSize);
-    if (!fitsAPage)
-        sizeNotes.noteOversized(bounds);
-    chosen = fitsAPage ? 0 : pages.size();
+    size_t chosen = 0;
     while (chosen < pages.size() && !(placed = pages[chosen].packing.place(bounds)))
         ++chosen;
-    if (chosen == pages.size()) {
-        std::string newName = pageName(options->name, int32_t(pages.size()), exportingSize);
-        if (Outcome fits = shaderNameFits(newName); !fits)
-            return fits;
-        pages.emplace_back(options->pageSize, std::move(newName));
-        if (fitsAPage)
-            placed = pages.back().packing.place(bounds);
-        assert(placed.has_value() == fitsAPage && "a blank page holds every glyph that fits a page");
-    }
-    if (placed)
-        pages[chosen].glyphs.add(glyph, placed->x, placed->y, code);
+    return chosen;
+}
+
+// Appends a blank page, named for its index, when the name fits the engine.
+Outcome FontConverter::addPage()
+{
+    std::string name = pageName(options->name, int32_t(pages.size()), exportingSize);
+    if (Outcome fits = shaderNameFits(name); !fits)
+        return fits;
+    pages.emplace_back(options->pageSize, std::move(name));
     return Outcome::done();
 }
 

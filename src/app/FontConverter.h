@@ -61,7 +61,8 @@ private:
     Outcome start(ConverterOptions given);
     Outcome beginSize(int32_t size);
     Outcome exportCharacters();
-    Outcome placeGlyph(const RenderedGlyph& glyph, int32_t code, size_t& chosen, std::optional<Rect>& placed);
+    size_t placeOnPages(const Rect& bounds, std::optional<Rect>& placed);
+    Outcome addPage();
     Outcome finishFontData(int32_t size, float glyphScale);
     Outcome savePages(std::vector<StagedFile>& staged);
     Outcome commitSize(int32_t size, std::vector<StagedFile>& staged);
