@@ -304,7 +304,7 @@ Outcome FontConverter::exportCharacter(int32_t code)
     std::optional<Rect> placed;
     size_t chosen = pages.size();
     if (fitsAPage)
-        chosen = placeOnPages(bounds, placed);
+        chosen = placeOnPages(pages, bounds, placed);
     else
         sizeNotes.noteOversized(bounds);
     if (chosen == pages.size()) {
@@ -321,17 +321,6 @@ Outcome FontConverter::exportCharacter(int32_t code)
     fillGlyphRecord(record, *glyph, placed.value_or(Rect{}), pages[chosen]);
     fontData.writeGlyphRecord(record);
     return Outcome::done();
-}
-
-// Places a cell for an image of `bounds`' size on the first page that holds
-// it, one search per page; the index of that page, or the count of pages when
-// none holds it.
-size_t FontConverter::placeOnPages(const Rect& bounds, std::optional<Rect>& placed)
-{
-    size_t chosen = 0;
-    while (chosen < pages.size() && !(placed = pages[chosen].packing.place(bounds)))
-        ++chosen;
-    return chosen;
 }
 
 // Appends a blank page, named for its index, when the name fits the engine.

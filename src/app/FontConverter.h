@@ -61,7 +61,6 @@ private:
     Outcome start(ConverterOptions given);
     Outcome beginSize(int32_t size);
     Outcome exportCharacters();
-    size_t placeOnPages(const Rect& bounds, std::optional<Rect>& placed);
     Outcome addPage();
     Outcome finishFontData(int32_t size, float glyphScale);
     Outcome savePages(std::vector<StagedFile>& staged);

@@ -3,8 +3,10 @@
 #include "PageGlyphs.h"
 #include "../atlas/TexturePage.h"
 
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace glyphkiln {
 
@@ -17,5 +19,10 @@ struct Page {
     PageGlyphs glyphs;
     std::string name;
 };
+
+/// Places a cell for an image of `bounds`' size on the first of `pages` that
+/// holds it, one search per page, and sets `placed` to where the image goes;
+/// the index of that page, or the count of pages when none holds it.
+size_t placeOnPages(std::vector<Page>& pages, const Rect& bounds, std::optional<Rect>& placed);
 
 } // namespace glyphkiln

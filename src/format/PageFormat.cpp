@@ -23,9 +23,10 @@ PageFormat::PageFormat(Kind kind) : which(kind)
 PageFormat::PageFormat(std::string_view extension) : which(other), name(toLower(extension))
 {
     // "x.dds" makes files ending in ".dds": the last part decides how they are written.
+    std::string_view last = name;
     const size_t cut = name.find_last_of("./");
-    const std::string_view last =
-        cut == std::string::npos ? std::string_view(name) : name[cut] == '.' ? std::string_view(name).substr(cut + 1) : "";
+    if (cut != std::string::npos)
+        last = name[cut] == '.' ? last.substr(cut + 1) : std::string_view();
     for (size_t i = 0; i < std::size(ownExtensions); ++i)
         if (last == ownExtensions[i])
             which = Kind(i);

@@ -124,5 +124,20 @@ TEST(PageGlyphsTest, LargerPagesDrawAtTheirOwnSize)
     }
 }
 
+// A glyph goes on the first page that holds it; with none, the run makes a new one.
+TEST(PageGlyphsTest, GlyphsGoOnTheFirstPageWithRoom)
+{
+    std::vector<Page> pages;
+    pages.emplace_back(defaultPageSize, "full");
+    pages.emplace_back(defaultPageSize, "roomy");
+    pages[0].packing.place(Rect{0, 0, 251, 251});
+    std::optional<Rect> placed;
+    EXPECT_EQ(placeOnPages(pages, Rect{0, 0, 10, 12}, placed), 1u);
+    EXPECT_EQ(placed, (Rect{0, 0, 10, 12}));
+    EXPECT_EQ(placeOnPages(pages, Rect{0, 0, 200, 200}, placed), 2u) << "none holds it";
+    EXPECT_EQ(placed, std::nullopt);
+    EXPECT_EQ(pages[1].packing.getFreeRects().size(), 3u) << "a page that does not hold it is unchanged";
+}
+
 } // namespace
 } // namespace glyphkiln
