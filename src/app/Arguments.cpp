@@ -1,4 +1,5 @@
-#include "FontConverter.h"
+#include "Arguments.h"
+#include "Outcome.h"
 #include "Text.h"
 
 #include "../format/EngineNames.h"
@@ -6,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <sstream>
 
 namespace glyphkiln {
 
@@ -73,29 +75,27 @@ struct ValueOption {
     std::vector<const char*> names;
     const char* missing;
     void (*take)(ConverterOptions& options, const std::string& value, std::ostream& err);
-    bool (*accepts)(const std::string& value, std::ostream& err) = nullptr;
+    Outcome (*accepts)(const std::string& value) = nullptr;
 };
 
-bool acceptsSize(const std::string& value, std::ostream& err)
+Outcome acceptsSize(const std::string& value)
 {
     const int32_t size = wholeNumber(value);
     if (size >= 1 && size <= largestPointSize)
-        return true;
-    err << "Error: The size \"" << value << "\" is not a whole number of points from 1 to " << largestPointSize << "."
-        << std::endl;
-    return false;
+        return Outcome::done();
+    return Outcome::failed("Error: The size \"" + value + "\" is not a whole number of points from 1 to " +
+                           std::to_string(largestPointSize) + ".");
 }
 
 // The -xOffsetFix values, in the order of XOffsetFix's values.
 const char* const fixTypes[] = {"none", "glyph", "font"};
 
-bool acceptsFixType(const std::string& value, std::ostream& err)
+Outcome acceptsFixType(const std::string& value)
 {
     if (std::find(std::begin(fixTypes), std::end(fixTypes), toLower(value)) != std::end(fixTypes))
-        return true;
-    err << "Error: unrecognised fix type specified after -xOffsetFix argument.  Expected: none, glyph, or font."
-        << std::endl;
-    return false;
+        return Outcome::done();
+    return Outcome::failed(
+        "Error: unrecognised fix type specified after -xOffsetFix argument.  Expected: none, glyph, or font.");
 }
 
 void takeFixType(ConverterOptions& options, const std::string& value, std::ostream&)
@@ -106,26 +106,22 @@ void takeFixType(ConverterOptions& options, const std::string& value, std::ostre
 
 void takeTextureFormat(ConverterOptions& options, const std::string& given, std::ostream& err)
 {
-    const std::string value = toLower(given);
+    const PageFormat format(given);
     // A BFG texture is written as tga or png; other formats are refused later.
-    if (options.target == Target::bfg)
-        options.textureFormats.push_back(value);
-    else if (value != "tga" && value != "dds")
-        err << "Warning: non-standard or unrecognised texture format \"" << value
+    if (options.target == Target::doom3 && format != PageFormat::tga && format != PageFormat::dds)
+        err << "Warning: non-standard or unrecognised texture format \"" << format.extension()
             << "\". Expected formats are \"tga\" and \"dds\"." << std::endl;
-    if (options.target == Target::doom3)
-        options.textureFormats.push_back(value);
+    options.textureFormats.push_back(format);
 }
 
 // The -target values, in the order of Target's values.
 const char* const targets[] = {"doom3", "bfg"};
 
-bool acceptsTarget(const std::string& value, std::ostream& err)
+Outcome acceptsTarget(const std::string& value)
 {
     if (std::find(std::begin(targets), std::end(targets), toLower(value)) != std::end(targets))
-        return true;
-    err << "Error: -target takes doom3 or bfg" << givenValue(value) << "." << std::endl;
-    return false;
+        return Outcome::done();
+    return Outcome::failed("Error: -target takes doom3 or bfg" + givenValue(value) + ".");
 }
 
 void takeTarget(ConverterOptions& options, const std::string& value, std::ostream&)
@@ -133,25 +129,23 @@ void takeTarget(ConverterOptions& options, const std::string& value, std::ostrea
     options.target = Target(std::find(std::begin(targets), std::end(targets), toLower(value)) - std::begin(targets));
 }
 
-bool acceptsSupersample(const std::string& value, std::ostream& err)
+Outcome acceptsSupersample(const std::string& value)
 {
     const int32_t factor = wholeNumber(value);
     if (factor >= 1 && factor <= maxSupersample)
-        return true;
-    err << "Error: -supersample takes a whole number from 1 to " << maxSupersample << givenValue(value) << "."
-        << std::endl;
-    return false;
+        return Outcome::done();
+    return Outcome::failed("Error: -supersample takes a whole number from 1 to " + std::to_string(maxSupersample) +
+                           givenValue(value) + ".");
 }
 
-bool acceptsPageSize(const std::string& value, std::ostream& err)
+Outcome acceptsPageSize(const std::string& value)
 {
     if (isPageSize(wholeNumber(value)))
-        return true;
-    err << "Error: -pageSize takes";
+        return Outcome::done();
+    std::string line = "Error: -pageSize takes";
     for (size_t i = 0; i < std::size(pageSizes); ++i)
-        err << (i == 0 ? " " : i + 1 == std::size(pageSizes) ? " or " : ", ") << pageSizes[i];
-    err << givenValue(value) << "." << std::endl;
-    return false;
+        line += (i == 0 ? " " : i + 1 == std::size(pageSizes) ? " or " : ", ") + std::to_string(pageSizes[i]);
+    return Outcome::failed(line + givenValue(value) + ".");
 }
 
 const std::vector<ValueOption>& valueOptions()
@@ -247,26 +241,28 @@ std::string notForBfg(const std::string& option)
     return "";
 }
 
-} // namespace
-
-void FontConverter::printUsage()
+// The options that belong to one target only: a BFG font has one size, one
+// texture and Unicode characters; -chars and -charsFrom choose the characters
+// of a BFG font alone.
+Outcome checkTarget(const ConverterOptions& options)
 {
-    writeUsageLine(err);
+    const bool bfg = options.target == Target::bfg;
+    for (const std::string& option : options.givenOptions) {
+        const OptionHelp* help = std::find_if(std::begin(optionHelp), std::end(optionHelp),
+                                              [&](const OptionHelp& h) { return toLower(h.name + 1) == option; });
+        const std::string name = help != std::end(optionHelp) ? help->name : "-" + option;
+        if (bfg && !notForBfg(option).empty())
+            return Outcome::failed("Error: " + name + " does not apply to -target bfg, " + notForBfg(option) + ".");
+        if (!bfg && (option == "chars" || option == "charsfrom"))
+            return Outcome::failed("Error: " + name + " applies to -target bfg only; -codePage and -charMap choose " +
+                                   "the characters of a Doom 3 font.");
+    }
+    return Outcome::done();
 }
 
-void FontConverter::writeUsageLine(std::ostream& stream)
+void printHelp(std::ostream& out)
 {
-    stream << "Usage: " << programName << " "
-           << "<font file name> ";
-    for (const OptionHelp& option : optionHelp)
-        if (option.inUsageLine)
-            stream << "[" << optionSynopsis(option) << "] ";
-    stream << std::endl;
-}
-
-void FontConverter::printHelp()
-{
-    writeUsageLine(out);
+    printUsage(out);
     size_t column = 0;
     for (const OptionHelp& option : optionHelp)
         column = std::max(column, optionSynopsis(option).size());
@@ -282,15 +278,15 @@ void FontConverter::printHelp()
         << std::endl;
 }
 
-// Every mistake on the command line ends the parse at once with its error
-// line and the usage line, before anything is opened or written: a run with
-// options it did not understand would report success for something not asked.
-bool FontConverter::parseArguments(int argc, const char* const* argv)
+// What ends a parse that found no mistake before the run: the run itself, or
+// the usage line, the help or the version that the command line asked for.
+enum class Ending { run, usage, help, version };
+
+// Reads the arguments into `options`, warnings on `warnings`; fails at the
+// first mistake with its error line.
+Outcome readArguments(int argc, const char* const* argv, ConverterOptions& options, Ending& ending,
+                      std::ostream& warnings)
 {
-    const auto refused = [this] {
-        printUsage();
-        return false;
-    };
     options.target = targetOf(argc, argv);
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
@@ -301,79 +297,75 @@ bool FontConverter::parseArguments(int argc, const char* const* argv)
         // A "/" that names no option begins a path: "/" is both the option
         // sign and the root of absolute paths.
         if (argument[0] != '-' && (argument[0] != '/' || !isOptionName(option))) {
-            if (!options.fontFileName.empty()) {
-                err << "Error: Unknown argument - \"" << argument << "\"." << std::endl;
-                return refused();
-            }
+            if (!options.fontFileName.empty())
+                return Outcome::failed("Error: Unknown argument - \"" + argument + "\".");
             options.fontFileName = argument;
             continue;
         }
         if (const ValueOption* valueOption = findValueOption(option)) {
             // An empty mod folder or archive name would write into the working directory.
             const bool emptyPlace = i + 1 < argc && argv[i + 1][0] == '\0' && (option == "moddir" || option == "pk4");
-            if ((i + 1 == argc || emptyPlace) && valueOption->missing != nullptr) {
-                err << valueOption->missing << std::endl;
-                return refused();
-            }
+            if ((i + 1 == argc || emptyPlace) && valueOption->missing != nullptr)
+                return Outcome::failed(valueOption->missing);
             const std::string value = i + 1 < argc ? argv[++i] : "";
-            if (valueOption->accepts != nullptr && !valueOption->accepts(value, err))
-                return refused();
-            valueOption->take(options, value, err);
+            if (valueOption->accepts != nullptr)
+                if (Outcome accepted = valueOption->accepts(value); !accepted)
+                    return accepted;
+            valueOption->take(options, value, warnings);
             options.givenOptions.push_back(toLower(valueOption->names[0]));
         } else if (option == toLower("noXOffsetWarnings")) {
             options.noXOffsetWarnings = true;
             options.givenOptions.push_back(option);
-        } else if (option == "?") {
-            printUsage();
-            return false;
-        } else if (option == "-help" || option == "help" || option == "h") {
-            printHelp();
-            informationShown = true;
-            return false;
-        } else if (option == "-version") {
-            // The banner, printed already, is the version.
-            informationShown = true;
-            return false;
+        } else if (option == "?" || option == "-help" || option == "help" || option == "h" || option == "-version") {
+            ending = option == "?" ? Ending::usage : option == "-version" ? Ending::version : Ending::help;
+            return Outcome::done();
         } else {
-            err << "Error: Unknown option - \"" << argument << "\"." << std::endl;
-            return refused();
+            return Outcome::failed("Error: Unknown option - \"" + argument + "\".");
         }
     }
 
-    if (options.fontFileName.empty()) {
-        err << "Error: No font file name specified." << std::endl;
-        return refused();
-    }
-    if (!checkTarget())
-        return refused();
+    if (options.fontFileName.empty())
+        return Outcome::failed("Error: No font file name specified.");
+    if (Outcome fitting = checkTarget(options); !fitting)
+        return fitting;
     if (options.sizes.empty())
         options.sizes.assign(engineFontSizes.begin(), engineFontSizes.end());
     if (options.textureFormats.empty())
-        options.textureFormats.push_back("tga");
-    return true;
+        options.textureFormats.push_back(PageFormat::tga);
+    return Outcome::done();
 }
 
-// The options that belong to one target only: a BFG font has one size, one
-// texture and Unicode characters; -chars and -charsFrom choose the characters
-// of a BFG font alone.
-bool FontConverter::checkTarget()
+} // namespace
+
+void printUsage(std::ostream& stream)
 {
-    const bool bfg = options.target == Target::bfg;
-    for (const std::string& option : options.givenOptions) {
-        const OptionHelp* help = std::find_if(std::begin(optionHelp), std::end(optionHelp),
-                                              [&](const OptionHelp& h) { return toLower(h.name + 1) == option; });
-        const std::string name = help != std::end(optionHelp) ? help->name : "-" + option;
-        if (bfg && !notForBfg(option).empty()) {
-            err << "Error: " << name << " does not apply to -target bfg, " << notForBfg(option) << "." << std::endl;
-            return false;
-        }
-        if (!bfg && (option == "chars" || option == "charsfrom")) {
-            err << "Error: " << name << " applies to -target bfg only; -codePage and -charMap choose the characters"
-                << " of a Doom 3 font." << std::endl;
-            return false;
-        }
-    }
-    return true;
+    stream << "Usage: " << programName << " "
+           << "<font file name> ";
+    for (const OptionHelp& option : optionHelp)
+        if (option.inUsageLine)
+            stream << "[" << optionSynopsis(option) << "] ";
+    stream << std::endl;
+}
+
+ParsedArguments parseArguments(int argc, const char* const* argv)
+{
+    ParsedArguments parsed;
+    std::ostringstream out;
+    std::ostringstream err;
+    Ending ending = Ending::run;
+    const Outcome read = readArguments(argc, argv, parsed.options, ending, err);
+    if (!read)
+        read.print(err);
+    if (!read || ending == Ending::usage)
+        printUsage(err);
+    if (read && ending == Ending::help)
+        printHelp(out);
+    // The banner, printed already, is the version.
+    parsed.accepted = read && ending == Ending::run;
+    parsed.informationShown = read && (ending == Ending::help || ending == Ending::version);
+    parsed.outText = out.str();
+    parsed.errText = err.str();
+    return parsed;
 }
 
 } // namespace glyphkiln

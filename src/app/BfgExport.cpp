@@ -1,6 +1,8 @@
 #include "BfgExport.h"
 
 #include "CommitPause.h"
+#include "OutputPlace.h"
+#include "StopCheck.h"
 #include "StopSignals.h"
 #include "../charset/CharacterSelection.h"
 #include "../charset/CharacterText.h"
@@ -22,11 +24,6 @@ namespace {
 
 // Characters a warning names before it only counts.
 const size_t namedInWarning = 8;
-
-std::string systemNote()
-{
-    return errno == 0 ? std::string() : std::string("Note: The system says: ") + std::strerror(errno) + ".";
-}
 
 } // namespace
 
@@ -51,9 +48,7 @@ bool BfgExport::run()
     if (outcome)
         outcome = commit(staged);
     if (!outcome) {
-        err << outcome.errorLine() << std::endl;
-        if (!outcome.noteLine().empty())
-            err << outcome.noteLine() << std::endl;
+        outcome.print(err);
         return false;
     }
     std::string lines;
@@ -197,16 +192,10 @@ Outcome BfgExport::build(const std::vector<const RenderedCharacter*>& kept)
 // Writes 48.dat and the texture under temporary names in the font's folder.
 Outcome BfgExport::stage(std::vector<StagedFile>& staged)
 {
-    errno = 0;
-    const bool opened = destination.open(false, [&] {
-        out << "Waiting for another run to finish writing to \"" << destination.place() << "\"." << std::endl;
-    });
-    if (Outcome going = stopCheck(); !going)
-        return going;
-    if (!opened)
-        return Outcome::failed("Error: " + destination.problem(), systemNote());
+    if (Outcome opened = openDestination(destination, false, out); !opened)
+        return opened;
     staged.emplace_back(destination.filePath(bfgLayout::fontFileName));
-    staged.emplace_back(destination.filePath(bfgTextureFileName(textureExtension())));
+    staged.emplace_back(destination.filePath(bfgTextureFileName(textureFormat().extension())));
     const auto unwritable = [&](const StagedFile& file) {
         return Outcome::failed("Error: Unable to write \"" + destination.describe(file.finalPath()) + "\".",
                                systemNote());
@@ -222,7 +211,7 @@ Outcome BfgExport::stage(std::vector<StagedFile>& staged)
     StagedFile& texture = staged[1];
     const CoverageAtlas& atlas = package->atlas;
     errno = 0;
-    if (textureExtension() == "tga") {
+    if (textureFormat() == PageFormat::tga) {
         if (!texture.create() || !writeCoverageTga(atlas.levels.get(), atlas.width, atlas.height, texture.descriptor()) ||
             !texture.finish())
             return unwritable(texture);
@@ -252,10 +241,10 @@ Outcome BfgExport::commit(std::vector<StagedFile>& staged)
     std::vector<StagedFile*> files;
     for (StagedFile& file : staged)
         files.push_back(&file);
-    const std::string texture = bfgTextureFileName(textureExtension());
+    const std::string texture = bfgTextureFileName(textureFormat().extension());
     const auto isStale = [&](std::string_view name) {
-        for (const char* extension : {"tga", "png", "jpg"})
-            if (name == bfgTextureFileName(extension) && name != texture)
+        for (const PageFormat& format : bfgLayout::textureFormats())
+            if (name == bfgTextureFileName(format.extension()) && name != texture)
                 return true;
         return false;
     };
@@ -266,14 +255,6 @@ Outcome BfgExport::commit(std::vector<StagedFile>& staged)
         return Outcome::failed("Error: Unable to remove the earlier texture \"" + destination.failedPath() + "\".",
                                note);
     return Outcome::failed("Error: Unable to write \"" + destination.failedPath() + "\".", note);
-}
-
-Outcome BfgExport::stopCheck() const
-{
-    const int signal = StopSignals::received();
-    if (signal == 0)
-        return Outcome::done();
-    return Outcome::failed(std::string("Error: Stopped by ") + StopSignals::name(signal) + ".");
 }
 
 } // namespace glyphkiln

@@ -36,9 +36,8 @@ private:
     Outcome build(const std::vector<const RenderedCharacter*>& kept);
     Outcome stage(std::vector<StagedFile>& staged);
     Outcome commit(std::vector<StagedFile>& staged);
-    Outcome stopCheck() const;
     void warnMissing(const std::vector<uint32_t>& missing) const;
-    std::string textureExtension() const { return options.textureFormats.front(); }
+    const PageFormat& textureFormat() const { return options.textureFormats.front(); }
 
     const ConverterOptions& options;
     FontFace& face;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "../format/PageFormat.h"
 #include "../format/PageLayout.h"
 #include "../glyph/XOffsetFix.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,7 +22,10 @@ const int32_t largestPointSize = 8192;
 /// of the Doom 3 BFG engine.
 enum class Target { doom3, bfg };
 
-/// What the command line asks for, read once and then only looked at.
+/// What the command line asks for. `parseArguments` reads it as given; the
+/// start of the run checks and completes it (sizes ascending, .tga pages with
+/// .dds pages, the name from the font when none is given) and from then on the
+/// run only looks at it.
 struct ConverterOptions {
     Target target = Target::doom3;
     /// The -chars list as given; none without the option.
@@ -32,13 +37,14 @@ struct ConverterOptions {
     std::vector<std::string> givenOptions;
     /// The font file, as given.
     std::string fontFileName;
-    /// The point sizes to export; 12, 24 and 48 unless the command line names some.
+    /// The point sizes to export; 12, 24 and 48 unless the command line names
+    /// some; ascending once the options are complete.
     std::vector<int32_t> sizes;
     XOffsetFix xOffsetFix = XOffsetFix::font;
-    /// The page formats by extension, lowered; "tga" unless the command line names some.
-    std::vector<std::string> textureFormats;
+    /// The page formats, in the order given; tga unless the command line names some.
+    std::vector<PageFormat> textureFormats;
     bool noXOffsetWarnings = false;
-    /// The font name, lowered; empty until the default name is made.
+    /// The font name, lowered; empty until the default name is made from the font.
     std::string name;
     /// The -codePage value as given; none without the option.
     std::optional<std::string> codePageName;
@@ -56,6 +62,12 @@ struct ConverterOptions {
     int32_t supersample = 1;
     /// Width and height of the texture pages.
     int32_t pageSize = defaultPageSize;
+
+    /// True when pages are written in `format`.
+    bool writes(const PageFormat& format) const
+    {
+        return std::find(textureFormats.begin(), textureFormats.end(), format) != textureFormats.end();
+    }
 };
 
 } // namespace glyphkiln

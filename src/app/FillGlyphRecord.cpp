@@ -4,11 +4,11 @@
 
 namespace glyphkiln {
 
-void fillGlyphRecord(GlyphRecord& record, const RenderedGlyph& glyph, const Rect& placed, const TexturePage& page,
+void fillGlyphRecord(GlyphRecord& record, const RenderedGlyph& glyph, const Rect& placed, const Page& page,
                      XOffsetFix fixType, int32_t fontXOffset)
 {
-    const int32_t pageWidth = page.width();
-    const int32_t pageHeight = page.height();
+    const int32_t pageWidth = page.packing.width();
+    const int32_t pageHeight = page.packing.height();
     record.imageWidth = placed.width;
     record.imageHeight = placed.height;
     record.s = float(placed.x) / float(pageWidth);
@@ -30,7 +30,7 @@ void fillGlyphRecord(GlyphRecord& record, const RenderedGlyph& glyph, const Rect
             record.xSkip += -xOffset;
         record.pitch = fontXOffset;
     }
-    record.shaderName = shaderNameFor(page.getName());
+    record.shaderName = shaderNameFor(page.name);
 }
 
 } // namespace glyphkiln

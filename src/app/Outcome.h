@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iosfwd>
 #include <string>
 #include <utility>
 
@@ -21,6 +22,9 @@ public:
     const std::string& errorLine() const { return line; }
     /// The note printed after the error line; empty when there is none.
     const std::string& noteLine() const { return note; }
+    /// Prints the error line and its note, one line each, on `err`: the one
+    /// place the export run's errors are printed.
+    void print(std::ostream& err) const;
 
 private:
     Outcome() = default;
@@ -33,5 +37,9 @@ private:
     std::string line;
     std::string note;
 };
+
+/// The system's reason for the last failed call, as a note after an error line;
+/// empty when the call that failed left no reason (errno is cleared before it).
+std::string systemNote();
 
 } // namespace glyphkiln

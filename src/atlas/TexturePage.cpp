@@ -1,6 +1,7 @@
 #include "TexturePage.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace glyphkiln {
 
@@ -42,14 +43,16 @@ int32_t TexturePage::findFreeRect(const Rect& bounds) const
     return result;
 }
 
-Rect TexturePage::place(const Rect& bounds)
+std::optional<Rect> TexturePage::place(const Rect& bounds)
 {
     const int32_t i = findFreeRect(bounds);
     if (i == -1)
-        return Rect{};
+        return std::nullopt;
     const Rect free = freeRects[size_t(i)];
     const Rect cell = cellOf(bounds);
 
+    assert(free.x >= 0 && free.y >= 0 && free.x + cell.width <= size && free.y + cell.height <= size &&
+           "free rectangles lie inside the page");
     freeRects.erase(freeRects.begin() + i);
     usedRows = std::max(usedRows, free.y + cell.height);
 

@@ -3,8 +3,7 @@
 #include "../format/PageLayout.h"
 #include "../format/Rect.h"
 
-#include <string>
-#include <utility>
+#include <optional>
 #include <vector>
 
 namespace glyphkiln {
@@ -20,10 +19,6 @@ public:
     /// A blank page of `size` × `size` pixels whose only free rectangle is the whole page.
     explicit TexturePage(int32_t size = defaultPageSize);
 
-    /// Sets the page's name.
-    void setName(std::string pageName) { name = std::move(pageName); }
-    /// The page's name.
-    const std::string& getName() const { return name; }
     /// Width of the page image in pixels.
     int32_t width() const { return size; }
     /// Height of the page image in pixels.
@@ -40,9 +35,9 @@ public:
     /// True when some free rectangle holds the cell of an image of `bounds`' size.
     bool fits(const Rect& bounds) const { return findFreeRect(bounds) != -1; }
     /// Claims a cell for an image of `bounds`' size and returns where the image
-    /// goes: the cell's top-left corner and the image's size; (0, 0, 0, 0) when
-    /// nothing holds it.
-    Rect place(const Rect& bounds);
+    /// goes: the cell's top-left corner and the image's size; none when no free
+    /// rectangle holds it, and the page is then unchanged.
+    std::optional<Rect> place(const Rect& bounds);
     /// Appends a free rectangle.
     void addFreeRect(const Rect& rect) { freeRects.push_back(rect); }
 
@@ -58,7 +53,6 @@ private:
     int32_t size;
     std::vector<Rect> freeRects;
     int32_t usedRows = 0;
-    std::string name;
 };
 
 } // namespace glyphkiln

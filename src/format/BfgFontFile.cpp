@@ -84,4 +84,9 @@ bool decodeBfgFont(const std::vector<uint8_t>& bytes, BfgFont& font, std::string
     return true;
 }
 
+std::vector<PageFormat> bfgLayout::textureFormats()
+{
+    return {PageFormat::tga, PageFormat::png, PageFormat("jpg")};
+}
+
 } // namespace glyphkiln

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PageFormat.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -49,6 +51,8 @@ const int32_t largestOffset = 127;
 const char* const folder = "newfonts";
 const char* const fontFileName = "48.dat";
 const char* const textureBaseName = "48";
+/// The texture formats the engine tries, in its order.
+std::vector<PageFormat> textureFormats();
 } // namespace bfgLayout
 
 /// "48.<extension>": the texture's file name.

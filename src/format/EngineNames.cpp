@@ -138,13 +138,15 @@ bool isIndex(std::string_view text)
            (text[0] != '0' || text.size() == 1);
 }
 
-bool isPageFormat(std::string_view extension, const std::vector<std::string>& formats)
+bool isPageFormat(std::string_view extension, const std::vector<PageFormat>& formats)
 {
     if (extension.empty() || extension.find_first_of("./") != std::string::npos)
         return false;
-    if (toLower(extension) == "tga" || toLower(extension) == "dds")
+    const PageFormat::Kind kind = PageFormat(extension).kind();
+    if (kind == PageFormat::tga || kind == PageFormat::dds)
         return true;
-    return std::find(formats.begin(), formats.end(), extension) != formats.end();
+    return std::any_of(formats.begin(), formats.end(),
+                       [&](const PageFormat& format) { return format.extension() == extension; });
 }
 
 } // namespace
@@ -152,7 +154,7 @@ bool isPageFormat(std::string_view extension, const std::vector<std::string>& fo
 // "<font name>_<index>_<size>.<format>". Most names in a directory differ
 // from the font name at once, so that is compared first, building nothing.
 bool isPageFileName(std::string_view fileName, const std::string& fontName, int32_t size,
-                    const std::vector<std::string>& formats)
+                    const std::vector<PageFormat>& formats)
 {
     const size_t indexAt = fontName.size() + 1;
     if (fileName.size() <= indexAt || fileName.compare(0, fontName.size(), fontName) != 0 ||

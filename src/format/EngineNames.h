@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PageFormat.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -70,7 +72,7 @@ std::string pageName(const std::string& fontName, int32_t page, int32_t size);
 /// True when `fileName` names a page file of the font name and size, of any
 /// index, in one of `formats` or in tga or dds (extensions in any case).
 bool isPageFileName(std::string_view fileName, const std::string& fontName, int32_t size,
-                    const std::vector<std::string>& formats);
+                    const std::vector<PageFormat>& formats);
 /// "fonts/<page name>.tga": the shader name a record stores for a page.
 std::string shaderNameFor(const std::string& pageName);
 /// The length of `shaderNameFor(pageName)`, without building it.

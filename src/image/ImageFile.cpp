@@ -108,17 +108,16 @@ bool copyFlipped(const PixelBuffer& pixels, Image& image)
 
 } // namespace
 
-size_t pageFileBytes(const std::string& extension, int32_t side)
+size_t pageFileBytes(const PageFormat& format, int32_t side)
 {
-    return extensionOf("page." + extension) == "dds" ? ddsFileBytes(side) : tgaFileBytes(side);
+    return format.kind() == PageFormat::dds ? ddsFileBytes(side) : tgaFileBytes(side);
 }
 
-bool canWriteImageFormat(const std::string& extension)
+bool canWriteImageFormat(const PageFormat& format)
 {
-    const std::string lower = extensionOf("page." + extension);
-    if (lower == "tga" || lower == "dds" || lower == "png")
+    if (format.kind() != PageFormat::other)
         return true;
-    const ILenum type = typeFromPath("page." + extension);
+    const ILenum type = typeFromPath("page." + format.extension());
     if (type == IL_TYPE_UNKNOWN)
         return false;
     std::FILE* scratch = std::tmpfile();
@@ -134,14 +133,14 @@ bool canWriteImageFormat(const std::string& extension)
 
 bool saveImageFile(const PixelBuffer& pixels, StagedFile& file)
 {
-    const std::string extension = extensionOf(file.finalPath());
+    const PageFormat::Kind kind = PageFormat(extensionOf(file.finalPath())).kind();
     const int32_t width = pixels.width();
     const int32_t height = pixels.height();
-    if (extension == "tga")
+    if (kind == PageFormat::tga)
         return writeStaged(file, [&](StagedFile& staged) { return writeTga(pixels, staged.descriptor()); });
-    if (extension == "dds" && isDdsPageSize(width, height))
+    if (kind == PageFormat::dds && isDdsPageSize(width, height))
         return writeStagedStream(file, [&](std::FILE* stream) { return writeDds(pixels.data(), width, stream); });
-    if (extension == "png")
+    if (kind == PageFormat::png)
         return writeStagedStream(file, [&](std::FILE* stream) { return PngFile::write(pixels, stream); });
     const ILenum type = typeFromPath(file.finalPath());
     if (type == IL_TYPE_UNKNOWN)
@@ -205,14 +204,14 @@ std::unique_ptr<PixelBuffer> loadImageFile(const std::string& path, bool* fileHa
 {
     std::string reason;
     std::unique_ptr<PixelBuffer> pixels;
-    const std::string extension = extensionOf(path);
+    const PageFormat::Kind kind = PageFormat(extensionOf(path)).kind();
     bool hadAlpha = false;
-    if (extension == "png") {
+    if (kind == PageFormat::png) {
         pixels = PngFile::read(path, largestSide, hadAlpha, reason);
         if (pixels && fileHadAlpha != nullptr)
             *fileHadAlpha = hadAlpha;
-    } else if (extension == "tga" || extension == "dds") {
-        pixels = loadThroughLibrary(path, extension == "dds", largestSide, fileHadAlpha, reason);
+    } else if (kind == PageFormat::tga || kind == PageFormat::dds) {
+        pixels = loadThroughLibrary(path, kind == PageFormat::dds, largestSide, fileHadAlpha, reason);
     } else {
         reason = "is not a TGA, DDS or PNG file";
     }

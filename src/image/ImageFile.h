@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ImageLibrary.h"
+#include "../format/PageFormat.h"
 #include "../format/PixelBuffer.h"
 #include "../storage/StagedFile.h"
 
@@ -9,9 +10,9 @@
 
 namespace glyphkiln {
 
-/// True when files with this extension can be written: TGA, DDS and PNG always, any
+/// True when files of this format can be written: TGA, DDS and PNG always, any
 /// other format when the image library is there and writes it.
-bool canWriteImageFormat(const std::string& extension);
+bool canWriteImageFormat(const PageFormat& format);
 
 /// The largest width or height of any picture the tools make or read: at most
 /// 1 GiB of RGBA pixels, and sizes that no 32-bit count in a library overflows.
@@ -25,9 +26,9 @@ const int32_t largestImageSide = 16384;
 /// reason when there is one (0 otherwise).
 bool saveImageFile(const PixelBuffer& pixels, StagedFile& file);
 
-/// About how many bytes a page `side` pixels square takes as a file with this
-/// extension: exact for TGA and DDS, the uncompressed size for other formats.
-size_t pageFileBytes(const std::string& extension, int32_t side);
+/// About how many bytes a page `side` pixels square takes as a file of this
+/// format: exact for TGA and DDS, the uncompressed size for other formats.
+size_t pageFileBytes(const PageFormat& format, int32_t side);
 
 /// Decodes a TGA, DDS or PNG file (by its extension) into RGBA pixels whose
 /// row 0 is the picture's top row, whatever origin the file stores. The size

@@ -30,8 +30,8 @@ BfgFontPackage::BfgFontPackage(std::string directory, std::string label, std::sh
 {
     readFontFile();
     // The engine tries the image formats in this order.
-    for (const char* extension : {"tga", "png", "jpg"}) {
-        const std::string name = bfgTextureFileName(extension);
+    for (const PageFormat& format : bfgLayout::textureFormats()) {
+        const std::string name = bfgTextureFileName(format.extension());
         const std::string path = root + "/" + name;
         if (!fetch(path, largestImageFileBytes(false, largestImageSide)) || !isFile(path))
             continue;

@@ -1,6 +1,7 @@
 #include "BfgPackageCheck.h"
 
 #include "../charset/CharacterText.h"
+#include "../format/PageFormat.h"
 
 #include <cstdio>
 
@@ -78,7 +79,7 @@ void BfgPackageCheck::checkOrderAndCharacters()
 
 void BfgPackageCheck::checkTexture()
 {
-    const std::string expected = bfgTextureFileName("tga");
+    const std::string expected = bfgTextureFileName(PageFormat(PageFormat::tga).extension());
     if (package.textureName().empty()) {
         report(expected + ": missing; the engine draws its default image instead.");
         return;

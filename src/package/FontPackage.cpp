@@ -72,14 +72,14 @@ const PackageSize* FontPackage::find(int32_t size) const
     return nullptr;
 }
 
-std::string FontPackage::pagePath(const std::string& shaderName, const std::string& extension) const
+std::string FontPackage::pagePath(const std::string& shaderName, const PageFormat& format) const
 {
-    return root + "/" + pageNameOf(shaderName) + "." + extension;
+    return root + "/" + pageNameOf(shaderName) + "." + format.extension();
 }
 
 std::string FontPackage::ddsPagePath(const std::string& shaderName) const
 {
-    return ddsRoot + "/" + pageNameOf(shaderName) + ".dds";
+    return ddsRoot + "/" + pageNameOf(shaderName) + "." + PageFormat(PageFormat::dds).extension();
 }
 
 std::string FontPackage::shown(const std::string& path) const
@@ -116,7 +116,7 @@ const FontPackage::PageFile& FontPackage::pageFile(const std::string& shaderName
             if (!staysInside(shaderName))
                 file.problem = "lies outside the package";
             else
-                file.image = loadPage(pagePath(shaderName, "tga"), false, file.hadAlpha, file.problem);
+                file.image = loadPage(pagePath(shaderName, PageFormat::tga), false, file.hadAlpha, file.problem);
         }
         found = pages.emplace(shaderName, std::move(file)).first;
     }
@@ -135,7 +135,7 @@ bool FontPackage::hasDdsPage(const std::string& shaderName) const
 
 bool FontPackage::hasTgaPage(const std::string& shaderName) const
 {
-    return staysInside(shaderName) && holdsFile(pagePath(shaderName, "tga"));
+    return staysInside(shaderName) && holdsFile(pagePath(shaderName, PageFormat::tga));
 }
 
 // An archive's entries are looked up without copying them out.

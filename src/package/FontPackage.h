@@ -2,6 +2,7 @@
 
 #include "ArchiveFiles.h"
 #include "../fontdata/FontDataReader.h"
+#include "../format/PageFormat.h"
 #include "../format/PixelBuffer.h"
 
 #include <array>
@@ -49,7 +50,7 @@ public:
     const PackageSize* find(int32_t size) const;
 
     /// The path of a page file in the package directory with the given extension.
-    std::string pagePath(const std::string& shaderName, const std::string& extension) const;
+    std::string pagePath(const std::string& shaderName, const PageFormat& format) const;
     /// The path of a page's `.dds` file.
     std::string ddsPagePath(const std::string& shaderName) const;
     /// How reports name a file of the package: its path, or for an archive

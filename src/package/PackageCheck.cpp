@@ -273,7 +273,7 @@ void PackageCheck::checkPageFiles(const PackageSize& file)
                    "\"" + shaderName + "\" points outside the package; its page is not opened");
             continue;
         }
-        const std::string tga = package.shown(package.pagePath(shaderName, "tga"));
+        const std::string tga = package.shown(package.pagePath(shaderName, PageFormat::tga));
         const PixelBuffer* page = package.page(shaderName);
         if (page == nullptr) {
             const std::string& problem = package.pageProblem(shaderName);

@@ -208,9 +208,10 @@ std::string Destination::fontDataPath(int32_t size) const
 }
 
 // Built in one piece: a size may have hundreds of pages.
-std::string Destination::pagePath(const std::string& pageName, const std::string& extension) const
+std::string Destination::pagePath(const std::string& pageName, const PageFormat& format) const
 {
-    const std::string& directory = extension == "dds" ? ddsDir : fontDir;
+    const std::string& directory = format == PageFormat(PageFormat::dds) ? ddsDir : fontDir;
+    const std::string& extension = format.extension();
     std::string path;
     path.reserve(directory.size() + pageName.size() + extension.size() + 2);
     path.append(directory).append(1, '/').append(pageName).append(1, '.').append(extension);

@@ -5,6 +5,7 @@
 #include "StopSignalHold.h"
 #include "TemporaryTree.h"
 #include "../format/PackageLayout.h"
+#include "../format/PageFormat.h"
 
 #include <cstdint>
 #include <functional>
@@ -64,9 +65,9 @@ public:
     std::string filePath(const std::string& fileName) const;
     /// The path of the font-data file of `size`.
     std::string fontDataPath(int32_t size) const;
-    /// The path of the page `pageName` in the format of `extension`: a dds page
-    /// in the dds folder, any other in the font's folder.
-    std::string pagePath(const std::string& pageName, const std::string& extension) const;
+    /// The path of the page `pageName` in `format`: a dds page in the dds
+    /// folder, any other in the font's folder.
+    std::string pagePath(const std::string& pageName, const PageFormat& format) const;
     /// True when the destination is an archive.
     bool isArchive() const { return !archivePath.empty(); }
     /// How the run's lines name the destination as a whole: the archive, or the font's folder.

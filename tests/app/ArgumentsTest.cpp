@@ -1,3 +1,4 @@
+#include "app/Arguments.h"
 #include "app/FontConverter.h"
 #include "app/Text.h"
 #include "TestSupport.h"
@@ -18,7 +19,7 @@ struct Case {
     std::vector<std::string> errLines;
     std::string fontFileName;
     std::vector<int32_t> sizes;
-    std::vector<std::string> formats;
+    std::vector<PageFormat> formats;
     XOffsetFix fix;
     std::string name;
     bool quiet;
@@ -33,16 +34,21 @@ std::vector<std::string> lines(const std::string& text)
     return result;
 }
 
-bool parse(FontConverter& converter, const std::vector<std::string>& arguments)
+std::vector<const char*> argv(const std::vector<std::string>& arguments)
 {
     std::vector<const char*> argv = {"glyphkiln"};
     for (const std::string& a : arguments)
         argv.push_back(a.c_str());
-    return converter.parseArguments(int(argv.size()), argv.data());
+    return argv;
+}
+
+ParsedArguments parse(const std::vector<std::string>& arguments)
+{
+    return parseArguments(int(arguments.size() + 1), argv(arguments).data());
 }
 
 const std::vector<int32_t> defaultSizes = {12, 24, 48};
-const std::vector<std::string> tga = {"tga"};
+const std::vector<PageFormat> tga = {"tga"};
 const XOffsetFix font = XOffsetFix::font;
 
 const std::vector<Case> cases = {
@@ -94,19 +100,18 @@ TEST(ArgumentsTest, TableOfCommandLines)
         for (const std::string& a : c.arguments)
             joined += "[" + a + "] ";
         SCOPED_TRACE(joined);
-        std::ostringstream out, err;
-        FontConverter converter(out, err);
-        EXPECT_EQ(parse(converter, c.arguments), c.accepted);
-        EXPECT_EQ(lines(err.str()), c.errLines);
-        EXPECT_EQ(converter.options.fontFileName, c.fontFileName);
+        const ParsedArguments parsed = parse(c.arguments);
+        EXPECT_EQ(parsed.accepted, c.accepted);
+        EXPECT_EQ(lines(parsed.errText), c.errLines);
+        EXPECT_EQ(parsed.options.fontFileName, c.fontFileName);
         if (c.accepted) {
-            EXPECT_EQ(converter.options.sizes, c.sizes);
-            EXPECT_EQ(converter.options.textureFormats, c.formats);
+            EXPECT_EQ(parsed.options.sizes, c.sizes);
+            EXPECT_EQ(parsed.options.textureFormats, c.formats);
         }
-        EXPECT_EQ(converter.options.xOffsetFix, c.fix);
-        EXPECT_EQ(converter.options.name, c.name);
-        EXPECT_EQ(converter.options.noXOffsetWarnings, c.quiet);
-        EXPECT_FALSE(converter.informationShown);
+        EXPECT_EQ(parsed.options.xOffsetFix, c.fix);
+        EXPECT_EQ(parsed.options.name, c.name);
+        EXPECT_EQ(parsed.options.noXOffsetWarnings, c.quiet);
+        EXPECT_FALSE(parsed.informationShown);
     }
 }
 
@@ -205,7 +210,7 @@ TEST(ArgumentsTest, HelpAndVersion)
         SCOPED_TRACE(arguments.back());
         std::ostringstream out, err;
         FontConverter converter(out, err);
-        EXPECT_FALSE(parse(converter, arguments));
+        EXPECT_FALSE(converter.init(int(arguments.size() + 1), argv(arguments).data()));
         EXPECT_TRUE(converter.informationShown);
         EXPECT_EQ(err.str(), "");
         const std::vector<std::string> printed = lines(out.str());
@@ -224,7 +229,7 @@ TEST(ArgumentsTest, HelpAndVersion)
     for (const auto& arguments : versions) {
         std::ostringstream out, err;
         FontConverter converter(out, err);
-        EXPECT_FALSE(parse(converter, arguments));
+        EXPECT_FALSE(converter.init(int(arguments.size() + 1), argv(arguments).data()));
         EXPECT_TRUE(converter.informationShown);
         EXPECT_EQ(err.str(), "");
         EXPECT_EQ(out.str(), "Glyphkiln v1.02.\nConverts fonts into bitmap fonts for the Doom 3 engine.\n");

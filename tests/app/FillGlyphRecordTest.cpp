@@ -1,4 +1,4 @@
-#include "../atlas/BlockFont.h"
+#include "BlockFont.h"
 #include "app/FillGlyphRecord.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +16,7 @@ const std::vector<test::Block> blocks = {
 TEST(GlyphRecordTest, CoordinatesAndShaderNameOfAPlacedGlyph)
 {
     test::BlockFont font(blocks);
-    TexturePage page;
-    page.setName("Serif_0_12");
+    Page page(defaultPageSize, "Serif_0_12");
     auto glyph = font.render('b', XOffsetFix::glyph);
     GlyphRecord record;
     fillGlyphRecord(record, *glyph, Rect{16, 32, 9, 14}, page, XOffsetFix::glyph, 0);
@@ -41,7 +40,7 @@ TEST(GlyphRecordTest, CoordinatesAreFractionsOfThePagesOwnSize)
     test::BlockFont font(blocks);
     auto glyph = font.render('b', XOffsetFix::glyph);
     for (int32_t size : pageSizes) {
-        TexturePage page(size);
+        Page page(size, "");
         GlyphRecord record;
         fillGlyphRecord(record, *glyph, Rect{16, 32, 9, 14}, page, XOffsetFix::glyph, 0);
         const float side = float(size);
@@ -72,9 +71,9 @@ TEST(GlyphRecordTest, PitchAndAdvanceByFixType)
     ASSERT_EQ(font.face().getMaxNegativeXOffset(), 3);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(1, char(c.code)) + " fix " + std::to_string(int(c.fix)));
-        TexturePage page;
+        Page page(defaultPageSize, "");
         auto glyph = font.render(c.code, c.fix);
-        const Rect placed = page.place(glyph->bounds());
+        const Rect placed = page.packing.place(glyph->bounds()).value_or(Rect{});
         GlyphRecord record;
         fillGlyphRecord(record, *glyph, placed, page, c.fix, font.face().getMaxNegativeXOffset());
         EXPECT_EQ(record.imageWidth, c.imageWidth);
@@ -87,13 +86,12 @@ TEST(GlyphRecordTest, PitchAndAdvanceByFixType)
 TEST(GlyphRecordTest, EmptyAndOversizedGlyphsGetZeroSizes)
 {
     test::BlockFont font(blocks);
-    TexturePage page;
-    page.setName("Big_0_10");
-    page.place(font.render('a')->bounds());
+    Page page(defaultPageSize, "Big_0_10");
+    page.packing.place(font.render('a')->bounds());
 
     auto space = font.render(' ', XOffsetFix::glyph);
     GlyphRecord empty;
-    fillGlyphRecord(empty, *space, page.place(space->bounds()), page, XOffsetFix::glyph, 0);
+    fillGlyphRecord(empty, *space, page.packing.place(space->bounds()).value_or(Rect{}), page, XOffsetFix::glyph, 0);
     EXPECT_EQ(empty.height, 0);
     EXPECT_EQ(empty.imageHeight, 0);
     EXPECT_EQ(empty.s, empty.s2);
@@ -103,7 +101,7 @@ TEST(GlyphRecordTest, EmptyAndOversizedGlyphsGetZeroSizes)
 
     auto wide = font.render('w', XOffsetFix::glyph);
     GlyphRecord oversized;
-    fillGlyphRecord(oversized, *wide, page.place(wide->bounds()), page, XOffsetFix::glyph, 0);
+    fillGlyphRecord(oversized, *wide, page.packing.place(wide->bounds()).value_or(Rect{}), page, XOffsetFix::glyph, 0);
     EXPECT_EQ(oversized.imageWidth, 0);
     EXPECT_EQ(oversized.pitch, 0);
     EXPECT_EQ(oversized.s2, 0.0f);

@@ -26,13 +26,13 @@ TEST(FontConverterTest, NameComesFromTheFaceUnlessGiven)
     const std::string relative = test::relativePath(test::dejaVuSans, std::filesystem::current_path().string());
     const char* argv[] = {"glyphkiln", relative.c_str()};
     ASSERT_TRUE(converter.init(2, argv)) << err.str();
-    EXPECT_EQ(converter.options.name, "dejavu_sans");
+    EXPECT_EQ(converter.options->name, "dejavu_sans");
 
     std::ostringstream out2, err2;
     FontConverter named(out2, err2);
     const char* argv2[] = {"glyphkiln", relative.c_str(), "-name", "Given_Name"};
     ASSERT_TRUE(named.init(4, argv2));
-    EXPECT_EQ(named.options.name, "given_name");
+    EXPECT_EQ(named.options->name, "given_name");
 }
 
 TEST(FontConverterTest, UnwritableTextureFormatsStopBeforeAnythingIsOpened)

@@ -387,7 +387,7 @@ void MetricsImport::checkPages(const SizeChange& change, const std::vector<int32
             continue;
         if (!package.hasTgaPage(shaderName))
             report(recordPlace(change.size, code) + ", shaderName",
-                   "page file " + package.shown(package.pagePath(shaderName, "tga")) + " does not exist");
+                   "page file " + package.shown(package.pagePath(shaderName, PageFormat::tga)) + " does not exist");
     }
 }
 

@@ -1,5 +1,7 @@
 #include "Canvas.h"
 
+#include "charset/CharacterText.h"
+#include "format/PageFormat.h"
 #include "format/Pixels.h"
 #include "image/ImageFile.h"
 
@@ -84,7 +86,10 @@ bool Canvas::savePng(const std::string& path, std::ostream& err) const
     const size_t dot = path.find_last_of("./");
     const std::string extension = dot == std::string::npos || path[dot] != '.' ? "" : path.substr(dot + 1);
     std::string reason = "give a path ending in .png";
-    if (extension == "png" || extension == "PNG") {
+    // .png or .PNG: the extension in one case.
+    const bool oneCase = extension == toLower(extension) || extension.find_first_of("abcdefghijklmnopqrstuvwxyz") ==
+                                                                  std::string::npos;
+    if (PageFormat(extension).kind() == PageFormat::png && oneCase) {
         StagedFile file(path);
         errno = 0;
         if (saveImageFile(pixels, file) && file.commit())
