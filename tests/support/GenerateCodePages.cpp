@@ -20,6 +20,7 @@ namespace {
 
 using Table = std::array<uint32_t, 256>;
 using Row = std::array<uint32_t, codePageRowLength>;
+using TableRows = std::array<size_t, codePageRowCount>; // indices into the rows
 
 // Related code pages share most of their rows (the ASCII half, whole blocks of
 // box drawing), so each distinct row of 16 codes is written once and a table is
@@ -28,9 +29,9 @@ struct RowPool {
     std::vector<Row> rows;
     std::map<Row, size_t> index;
 
-    std::array<size_t, codePageRowCount> add(const Table& table)
+    TableRows add(const Table& table)
     {
-        std::array<size_t, codePageRowCount> rowIndices{};
+        TableRows rowIndices{};
         for (size_t r = 0; r < codePageRowCount; ++r) {
             Row row;
             std::copy_n(table.begin() + r * codePageRowLength, codePageRowLength, row.begin());
@@ -54,7 +55,7 @@ void printRows(const std::vector<Row>& rows)
     std::printf("};\n\n");
 }
 
-void printTables(const std::vector<std::array<size_t, codePageRowCount>>& tables)
+void printTables(const std::vector<TableRows>& tables)
 {
     std::printf("const CodePageTable codePageTables[] = {\n");
     for (const auto& table : tables) {
@@ -87,7 +88,7 @@ int main()
         return 1;
     }
     RowPool pool;
-    std::vector<std::array<size_t, codePageRowCount>> tableRows;
+    std::vector<TableRows> tableRows;
     for (const Table& table : tables)
         tableRows.push_back(pool.add(table));
 
