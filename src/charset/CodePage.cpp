@@ -24,7 +24,7 @@ std::string lookupName(const std::string& name)
     return key;
 }
 
-const uint32_t* findTable(const std::string& name)
+const CodePageTable* findTable(const std::string& name)
 {
     const std::string key = lookupName(name);
     const CodePageName* end = codePageNames + codePageNameCount;
@@ -33,7 +33,7 @@ const uint32_t* findTable(const std::string& name)
     });
     if (found == end || key != found->name)
         return nullptr;
-    return codePageTables[found->table];
+    return &codePageTables[found->table];
 }
 
 } // namespace
@@ -41,12 +41,13 @@ const uint32_t* findTable(const std::string& name)
 std::unique_ptr<CodePage> CodePage::open(const std::string& name)
 {
     // An empty name would be the locale's encoding to iconv, which nobody asked for.
-    const uint32_t* table = name.empty() ? nullptr : findTable(name);
+    const CodePageTable* table = name.empty() ? nullptr : findTable(name);
     if (table == nullptr)
         return nullptr;
     std::unique_ptr<CodePage> codePage(new CodePage());
     codePage->name = name;
-    std::copy(table, table + 256, codePage->codePoints.begin());
+    for (size_t r = 0; r < codePageRowCount; ++r)
+        std::copy_n(codePageRows[table->rows[r]], codePageRowLength, codePage->codePoints.begin() + r * codePageRowLength);
     return codePage;
 }
 

@@ -3,11 +3,13 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace glyphkiln::test {
 
-/// One package of the recorded digests (fixtures/package-digests.txt): the
+/// One package of the recorded digests (fixtures/package-digests.txt, written
+/// by build/tests/record_digests): the
 /// font and the converter's options that make it.
 struct DigestCase {
     std::string label;
@@ -35,19 +37,43 @@ inline std::vector<DigestCase> digestCases(const std::string& root, const std::s
     };
 }
 
-/// The fixture's "<digest>  <path>" lines, by case label.
-inline std::map<std::string, std::vector<std::string>> recordedDigests(const std::string& fixtures)
+/// The fixture's file, and the key of its line that names the versions of the
+/// packages the digests were made with: "made-with <package> <version>, ...".
+inline const char* const digestFixtureName = "package-digests.txt";
+inline const char* const madeWithKey = "made-with";
+
+/// The fixture's lines "<key> <rest>" as {key, rest}, comments aside.
+inline std::vector<std::pair<std::string, std::string>> digestFixtureLines(const std::string& fixtures)
 {
-    std::map<std::string, std::vector<std::string>> digests;
-    std::ifstream in(fixtures + "/package-digests.txt");
+    std::vector<std::pair<std::string, std::string>> lines;
+    std::ifstream in(fixtures + "/" + digestFixtureName);
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#')
             continue;
         const size_t space = line.find(' ');
-        digests[line.substr(0, space)].push_back(line.substr(space + 1));
+        lines.emplace_back(line.substr(0, space), line.substr(space + 1));
     }
+    return lines;
+}
+
+/// The fixture's "<digest>  <path>" lines, by case label.
+inline std::map<std::string, std::vector<std::string>> recordedDigests(const std::string& fixtures)
+{
+    std::map<std::string, std::vector<std::string>> digests;
+    for (const auto& [key, rest] : digestFixtureLines(fixtures))
+        if (key != madeWithKey)
+            digests[key].push_back(rest);
     return digests;
+}
+
+/// The packages and versions the digests were made with, as the fixture names them.
+inline std::string recordedVersions(const std::string& fixtures)
+{
+    for (const auto& [key, rest] : digestFixtureLines(fixtures))
+        if (key == madeWithKey)
+            return rest;
+    return "";
 }
 
 } // namespace glyphkiln::test
