@@ -240,7 +240,6 @@ Outcome FontConverter::commitSize(int32_t size, std::vector<StagedFile>& staged)
 Outcome FontConverter::savePages(std::vector<StagedFile>& staged)
 {
     staged.reserve(pages.size() * options->textureFormats.size());
-    const PageFormat dds(PageFormat::dds);
     // Each page is drawn once, for all its formats, into the one buffer that
     // all pages share: erasing a page's glyphs costs less than a blank page.
     auto saveFormats = [&](const Page& page) {

@@ -22,15 +22,16 @@ ILenum typeFromPath(const std::string& path)
     return ilTypeFromExt(path.c_str());
 }
 
-// The path's extension in lower case; empty when its file name has none.
-std::string extensionOf(const std::string& path)
+// The format the path's extension names; that of an empty extension when its
+// file name has none.
+PageFormat formatOf(const std::string& path)
 {
     size_t dot = path.size();
     while (dot > 0 && path[dot - 1] != '.' && path[dot - 1] != '/')
         --dot;
     if (dot == 0 || path[dot - 1] != '.')
-        return "";
-    return toLower(path.substr(dot));
+        return PageFormat(std::string_view());
+    return PageFormat(std::string_view(path).substr(dot));
 }
 
 // Creates the staged file and fills it through `write`, which is given the
@@ -133,7 +134,7 @@ bool canWriteImageFormat(const PageFormat& format)
 
 bool saveImageFile(const PixelBuffer& pixels, StagedFile& file)
 {
-    const PageFormat::Kind kind = PageFormat(extensionOf(file.finalPath())).kind();
+    const PageFormat::Kind kind = formatOf(file.finalPath()).kind();
     const int32_t width = pixels.width();
     const int32_t height = pixels.height();
     if (kind == PageFormat::tga)
@@ -204,7 +205,7 @@ std::unique_ptr<PixelBuffer> loadImageFile(const std::string& path, bool* fileHa
 {
     std::string reason;
     std::unique_ptr<PixelBuffer> pixels;
-    const PageFormat::Kind kind = PageFormat(extensionOf(path)).kind();
+    const PageFormat::Kind kind = formatOf(path).kind();
     bool hadAlpha = false;
     if (kind == PageFormat::png) {
         pixels = PngFile::read(path, largestSide, hadAlpha, reason);

@@ -210,7 +210,8 @@ std::string Destination::fontDataPath(int32_t size) const
 // Built in one piece: a size may have hundreds of pages.
 std::string Destination::pagePath(const std::string& pageName, const PageFormat& format) const
 {
-    const std::string& directory = format == PageFormat(PageFormat::dds) ? ddsDir : fontDir;
+    static const PageFormat dds(PageFormat::dds);
+    const std::string& directory = format == dds ? ddsDir : fontDir;
     const std::string& extension = format.extension();
     std::string path;
     path.reserve(directory.size() + pageName.size() + extension.size() + 2);
