@@ -207,8 +207,9 @@ TEST_F(ConcurrencyTest, AnEditInterruptedAtAnyMomentChangesAllSizesOrNone)
                 files.push_back(c.read("fontImage_" + std::string(size) + ".dat"));
             return files;
         };
-        // The signals are spread from the start of an edit to a little past
-        // the time a whole edit takes here.
+        // The signals are spread from the start of an edit to half as long
+        // again as a whole edit took here, so that on a busy machine, where
+        // later edits run slower, some still end before their signal.
         ASSERT_EQ(test::runConverter(converter("p", c.place), work.path()).exitStatus, 0);
         const auto started = std::chrono::steady_clock::now();
         ASSERT_EQ(start(GLYPHKILN_EDIT_BINARY, c.editor)->wait().exitStatus, 0);
@@ -223,7 +224,7 @@ TEST_F(ConcurrencyTest, AnEditInterruptedAtAnyMomentChangesAllSizesOrNone)
             ASSERT_EQ(test::runConverter(converter("p", c.place), work.path()).exitStatus, 0);
             const auto before = snapshot();
             const auto editor = start(GLYPHKILN_EDIT_BINARY, c.editor);
-            std::this_thread::sleep_for(whole * 6 / 5 * round / rounds);
+            std::this_thread::sleep_for(whole * 3 / 2 * round / rounds);
             editor->signal(SIGINT);
             const test::RunResult result = editor->wait();
             interrupted += result.signal == SIGINT ? 1 : 0;
