@@ -4,10 +4,12 @@ namespace glyphkiln {
 
 size_t placeOnPages(std::vector<Page>& pages, const Rect& bounds, std::optional<Rect>& placed)
 {
-    size_t chosen = 0;
-    while (chosen < pages.size() && !(placed = pages[chosen].packing.place(bounds)))
-        ++chosen;
-    return chosen;
+    for (size_t chosen = 0; chosen < pages.size(); ++chosen)
+        if (std::optional<Rect> spot = pages[chosen].packing.place(bounds)) {
+            placed = spot;
+            return chosen;
+        }
+    return pages.size();
 }
 
 } // namespace glyphkiln

@@ -43,17 +43,24 @@ int32_t TexturePage::findFreeRect(const Rect& bounds) const
     return result;
 }
 
+// Most placements fail (a glyph is offered to every page until one holds it),
+// so the search stays a small call and claiming the cell a separate one.
 std::optional<Rect> TexturePage::place(const Rect& bounds)
 {
     const int32_t i = findFreeRect(bounds);
     if (i == -1)
         return std::nullopt;
-    const Rect free = freeRects[size_t(i)];
+    return claim(size_t(i), bounds);
+}
+
+Rect TexturePage::claim(size_t i, const Rect& bounds)
+{
+    const Rect free = freeRects[i];
     const Rect cell = cellOf(bounds);
 
     assert(free.x >= 0 && free.y >= 0 && free.x + cell.width <= size && free.y + cell.height <= size &&
            "free rectangles lie inside the page");
-    freeRects.erase(freeRects.begin() + i);
+    freeRects.erase(freeRects.begin() + std::ptrdiff_t(i));
     usedRows = std::max(usedRows, free.y + cell.height);
 
     const Rect leftovers[] = {

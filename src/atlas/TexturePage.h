@@ -50,6 +50,10 @@ public:
     static Rect cellOf(const Rect& bounds);
 
 private:
+    /// Claims the cell of an image of `bounds`' size in free rectangle `i`,
+    /// which holds it, and returns where the image goes.
+    [[gnu::noinline]] Rect claim(size_t i, const Rect& bounds);
+
     int32_t size;
     std::vector<Rect> freeRects;
     int32_t usedRows = 0;
