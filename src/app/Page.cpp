@@ -9,6 +9,7 @@ size_t placeOnPages(std::vector<Page>& pages, const Rect& bounds, std::optional<
             placed = spot;
             return chosen;
         }
+    placed.reset();
     return pages.size();
 }
 
